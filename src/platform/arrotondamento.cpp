@@ -1,0 +1,109 @@
+#include "platform/arrotondamento.h"
+
+#include <cmath>
+
+namespace Arrotondamento {
+
+namespace {
+
+long double potenzaDieci(int esponente)
+{
+    long double p = 1.0L;
+    for (int i = 0; i < (esponente < 0 ? -esponente : esponente); ++i)
+        p *= 10.0L;
+    return esponente < 0 ? 1.0L / p : p;
+}
+
+long double applica(long double quoziente, Modo modo)
+{
+    switch (modo) {
+    case Modo::Su:
+        return std::ceil(quoziente);
+    case Modo::Giu:
+        return std::floor(quoziente);
+    case Modo::Tronca:
+        return std::trunc(quoziente);
+    case Modo::Vicino:
+        break;
+    }
+    return std::round(quoziente); // halves away from zero
+}
+
+std::int64_t dividiPerModo(std::int64_t n, std::int64_t d, Modo modo)
+{
+    std::int64_t q = n / d;
+    const std::int64_t r = n % d;
+    if (r == 0)
+        return q;
+    switch (modo) {
+    case Modo::Su:
+        return n > 0 ? q + 1 : q;
+    case Modo::Giu:
+        return n < 0 ? q - 1 : q;
+    case Modo::Tronca:
+        return q;
+    case Modo::Vicino:
+        break;
+    }
+    const std::int64_t r2 = (r < 0 ? -r : r) * 2;
+    if (r2 >= d)
+        return n < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+} // namespace
+
+Modo modoDaLettera(QStringView lettera)
+{
+    const QString l = lettera.trimmed().toString().toUpper();
+    if (l == QLatin1String("S"))
+        return Modo::Su;
+    if (l == QLatin1String("I"))
+        return Modo::Giu;
+    if (l == QLatin1String("T"))
+        return Modo::Tronca;
+    return Modo::Vicino;
+}
+
+double arrotonda(double valore, QStringView modo, double passo, std::optional<int> esponente)
+{
+    if (!std::isfinite(valore) || passo == 0.0 || !std::isfinite(passo))
+        return valore;
+    passo = std::fabs(passo);
+    const int esp = esponente.value_or(0);
+    const long double unita = static_cast<long double>(passo) * potenzaDieci(esp);
+    long double q = static_cast<long double>(valore) / unita;
+    // Clean the representation error of the double before applying the mode.
+    q = std::round(q * 1e9L) / 1e9L;
+    const long double k = applica(q, modoDaLettera(modo));
+    // Scale back dividing by an exact power of ten where the exponent is
+    // negative, so that 0,01 comes out as the double nearest to 0,01.
+    long double r = k * static_cast<long double>(passo);
+    if (esp < 0)
+        r /= potenzaDieci(-esp);
+    else
+        r *= potenzaDieci(esp);
+    const double risultato = static_cast<double>(r);
+    return risultato == 0.0 ? 0.0 : risultato; // no "-0"
+}
+
+Importo arrotonda(Importo valore, QStringView modo, double passo, std::optional<int> esponente)
+{
+    if (passo == 0.0 || !std::isfinite(passo))
+        return valore;
+    passo = std::fabs(passo);
+    const int esp = esponente.value_or(0);
+    const long double unitaGrezza = static_cast<long double>(passo) * potenzaDieci(esp) * Importo::Scala;
+    const long double unitaIntera = std::round(unitaGrezza);
+    const Modo m = modoDaLettera(modo);
+    if (unitaIntera >= 1.0L && std::fabs(unitaGrezza - unitaIntera) < 1e-6L && unitaIntera < 9e18L) {
+        const auto u = static_cast<std::int64_t>(unitaIntera);
+        return Importo::daGrezzo(dividiPerModo(valore.grezzo(), u, m) * u);
+    }
+    if (unitaGrezza < 1.0L && std::fabs(std::round(1.0L / unitaGrezza) - 1.0L / unitaGrezza) < 1e-6L)
+        return valore; // finer than a ten-thousandth: already exact
+    const long double q = std::round(static_cast<long double>(valore.grezzo()) / unitaGrezza * 1e9L) / 1e9L;
+    return Importo::daGrezzo(static_cast<std::int64_t>(std::llroundl(applica(q, m) * unitaGrezza)));
+}
+
+} // namespace Arrotondamento

@@ -1,0 +1,217 @@
+#include "platform/importo.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+__extension__ typedef __int128 Int128; // exact products of two 64-bit values
+
+// Divides n by d (d > 0) rounding half away from zero.
+Int128 dividiArrotondando(Int128 n, Int128 d)
+{
+    const Int128 q = n / d;
+    const Int128 r = n % d;
+    if (r == 0)
+        return q;
+    const Int128 r2 = (r < 0 ? -r : r) * 2;
+    if (r2 >= d)
+        return n < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+constexpr std::int64_t FattoreNove = 1000000000; // nine decimals of a factor
+
+std::optional<Importo> parseNumero(QStringView t, QChar separatoreDecimale, QChar separatoreGruppi)
+{
+    t = t.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool negativo = false;
+    if (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+')) {
+        negativo = t.front() == QLatin1Char('-');
+        t = t.mid(1).trimmed();
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    const qsizetype posDec = t.indexOf(separatoreDecimale);
+    QStringView intera = posDec < 0 ? t : t.left(posDec);
+    QStringView decimali = posDec < 0 ? QStringView() : t.mid(posDec + 1);
+    if (intera.isEmpty() && decimali.isEmpty())
+        return std::nullopt;
+    if (decimali.size() > Importo::Decimali)
+        return std::nullopt;
+
+    Int128 unita = 0;
+    int cifreDopoGruppo = -1; // -1: no group separator seen yet
+    int cifreIniziali = 0;
+    for (QChar c : intera) {
+        if (!separatoreGruppi.isNull() && c == separatoreGruppi) {
+            if (cifreDopoGruppo == -1) {
+                if (cifreIniziali == 0 || cifreIniziali > 3)
+                    return std::nullopt;
+            } else if (cifreDopoGruppo != 3) {
+                return std::nullopt;
+            }
+            cifreDopoGruppo = 0;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+        unita = unita * 10 + (c.unicode() - '0');
+        if (unita > std::numeric_limits<std::int64_t>::max() / Importo::Scala)
+            return std::nullopt;
+        if (cifreDopoGruppo == -1)
+            ++cifreIniziali;
+        else
+            ++cifreDopoGruppo;
+    }
+    if (cifreDopoGruppo != -1 && cifreDopoGruppo != 3)
+        return std::nullopt;
+    std::int64_t frazione = 0;
+    int n = 0;
+    for (QChar c : decimali) {
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+        frazione = frazione * 10 + (c.unicode() - '0');
+        ++n;
+    }
+    for (; n < Importo::Decimali; ++n)
+        frazione *= 10;
+    const std::int64_t grezzo = static_cast<std::int64_t>(unita) * Importo::Scala + frazione;
+    return Importo::daGrezzo(negativo ? -grezzo : grezzo);
+}
+
+} // namespace
+
+Importo Importo::daDouble(double valore)
+{
+    if (!std::isfinite(valore))
+        return Importo();
+    // Round the decimal expansion the double stands for: 0.1 + 0.2 is read as
+    // 0.3 once brought to four decimals, as a currency column would.
+    const long double scalato = static_cast<long double>(valore) * Scala;
+    return daGrezzo(static_cast<std::int64_t>(std::llroundl(scalato)));
+}
+
+std::optional<Importo> Importo::daTesto(QStringView testo)
+{
+    return parseNumero(testo, QLatin1Char(','), QLatin1Char('.'));
+}
+
+std::optional<Importo> Importo::daTestoSql(QStringView testo)
+{
+    return parseNumero(testo, QLatin1Char('.'), QChar());
+}
+
+std::optional<Importo> Importo::daVariant(const QVariant& valore)
+{
+    if (!valore.isValid() || valore.isNull())
+        return std::nullopt;
+    switch (valore.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return daDouble(valore.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return daIntero(valore.toLongLong());
+    case QMetaType::Bool:
+        return daIntero(valore.toBool() ? 1 : 0);
+    default:
+        break;
+    }
+    if (valore.canConvert<Importo>() && valore.userType() == qMetaTypeId<Importo>())
+        return valore.value<Importo>();
+    const QString t = valore.toString().trimmed();
+    if (auto v = daTestoSql(t))
+        return v;
+    // Some drivers hand back "1.5E+2" or more than four decimals: read the
+    // text as a long double and round once.
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (ok)
+        return daDouble(d);
+    return std::nullopt;
+}
+
+QString Importo::testo(int decimali, bool gruppi) const
+{
+    if (decimali < 0)
+        decimali = 0;
+    if (decimali > Decimali)
+        decimali = Decimali;
+    Int128 v = m_valore;
+    Int128 divisore = 1;
+    for (int i = decimali; i < Decimali; ++i)
+        divisore *= 10;
+    v = dividiArrotondando(v, divisore); // now in units of 10^-decimali
+    const bool negativo = v < 0;
+    if (negativo)
+        v = -v;
+    Int128 scala = 1;
+    for (int i = 0; i < decimali; ++i)
+        scala *= 10;
+    const auto intera = static_cast<unsigned long long>(v / scala);
+    const auto frazione = static_cast<unsigned long long>(v % scala);
+    QString parteIntera = QString::number(intera);
+    if (gruppi) {
+        for (qsizetype i = parteIntera.size() - 3; i > 0; i -= 3)
+            parteIntera.insert(i, QLatin1Char('.'));
+    }
+    QString risultato;
+    if (negativo && (intera != 0 || frazione != 0))
+        risultato += QLatin1Char('-');
+    risultato += parteIntera;
+    if (decimali > 0)
+        risultato += QLatin1Char(',') + QStringLiteral("%1").arg(frazione, decimali, 10, QLatin1Char('0'));
+    return risultato;
+}
+
+QString Importo::testoSql() const
+{
+    const bool negativo = m_valore < 0;
+    const unsigned long long assoluto = negativo ? 0ULL - static_cast<unsigned long long>(m_valore)
+                                                 : static_cast<unsigned long long>(m_valore);
+    QString t = QString::number(assoluto / Scala);
+    unsigned long long frazione = assoluto % Scala;
+    if (frazione != 0) {
+        QString f = QStringLiteral("%1").arg(frazione, Decimali, 10, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        t += QLatin1Char('.') + f;
+    }
+    return negativo ? QLatin1Char('-') + t : t;
+}
+
+Importo Importo::per(double fattore) const
+{
+    if (!std::isfinite(fattore))
+        return Importo();
+    const auto f = static_cast<Int128>(std::llroundl(static_cast<long double>(fattore) * FattoreNove));
+    return daGrezzo(static_cast<std::int64_t>(dividiArrotondando(static_cast<Int128>(m_valore) * f, FattoreNove)));
+}
+
+Importo Importo::diviso(double divisore) const
+{
+    if (divisore == 0.0 || !std::isfinite(divisore))
+        return Importo();
+    const auto d = static_cast<Int128>(std::llroundl(static_cast<long double>(divisore) * FattoreNove));
+    if (d == 0)
+        return daDouble(static_cast<double>(static_cast<long double>(m_valore) / Scala / divisore));
+    Int128 n = static_cast<Int128>(m_valore) * FattoreNove;
+    const bool negativo = d < 0;
+    const Int128 dd = negativo ? -d : d;
+    Int128 q = dividiArrotondando(n, dd);
+    return daGrezzo(static_cast<std::int64_t>(negativo ? -q : q));
+}
+
+double Importo::rapporto(Importo divisore) const
+{
+    if (divisore.m_valore == 0)
+        return 0.0;
+    return static_cast<double>(static_cast<long double>(m_valore) / divisore.m_valore);
+}

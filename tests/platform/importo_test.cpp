@@ -1,0 +1,103 @@
+#include "platform/arrotondamento.h"
+#include "platform/importo.h"
+
+#include <gtest/gtest.h>
+
+TEST(Importo, TextRoundTrips)
+{
+    struct Caso { const char* testo; std::int64_t grezzo; const char* uscita; int dec; };
+    const Caso casi[] = {
+        {"1.234.567,8912", 12345678912LL, "1.234.567,8912", 4},
+        {"-0,01", -100, "-0,01", 2},
+        {"0", 0, "0,00", 2},
+        {"12,5", 125000, "12,50", 2},
+        {"  1234,5 ", 12345000, "1.234,5000", 4},
+        {"-1.000", -10000000, "-1.000", 0},
+    };
+    for (const auto& c : casi) {
+        const auto v = Importo::daTesto(QString::fromUtf8(c.testo));
+        ASSERT_TRUE(v.has_value()) << c.testo;
+        EXPECT_EQ(v->grezzo(), c.grezzo) << c.testo;
+        EXPECT_EQ(v->testo(c.dec), QString::fromUtf8(c.uscita)) << c.testo;
+        EXPECT_EQ(Importo::daTestoSql(v->testoSql()), v) << c.testo;
+    }
+}
+
+TEST(Importo, RefusesMalformedText)
+{
+    for (const char* t : {"", "abc", "1,23456", "1.23,4", "12.34", "1..000", "-", "1,2,3", "1e5"})
+        EXPECT_FALSE(Importo::daTesto(QString::fromUtf8(t)).has_value()) << t;
+}
+
+TEST(Importo, ExactSumsAndProducts)
+{
+    const Importo a = *Importo::daTesto(u"0,1");
+    const Importo b = *Importo::daTesto(u"0,2");
+    EXPECT_EQ(a + b, *Importo::daTesto(u"0,3"));
+    EXPECT_EQ(Importo::daDouble(0.1 + 0.2), *Importo::daTesto(u"0,3"));
+    // 3 pieces at 0,3333 each
+    EXPECT_EQ(Importo::daTesto(u"0,3333")->per(3.0).testoSql(), QStringLiteral("0.9999"));
+    // quantity with decimals: 2,5 x 1,99 = 4,975
+    EXPECT_EQ(Importo::daTesto(u"1,99")->per(2.5).testoSql(), QStringLiteral("4.975"));
+    // halves away from zero on the last digit
+    EXPECT_EQ(Importo::daGrezzo(5).per(0.5).grezzo(), 3);
+    EXPECT_EQ(Importo::daGrezzo(-5).per(0.5).grezzo(), -3);
+    EXPECT_EQ(Importo::daIntero(10).diviso(3.0).testoSql(), QStringLiteral("3.3333"));
+    EXPECT_EQ(Importo::daIntero(10).diviso(0.0), Importo());
+    EXPECT_DOUBLE_EQ(Importo::daIntero(1).rapporto(Importo::daIntero(4)), 0.25);
+}
+
+TEST(Importo, FromDriverValues)
+{
+    EXPECT_EQ(Importo::daVariant(QVariant(QStringLiteral("1234567.8912")))->grezzo(), 12345678912LL);
+    EXPECT_EQ(Importo::daVariant(QVariant(1234567.8912))->grezzo(), 12345678912LL);
+    EXPECT_EQ(Importo::daVariant(QVariant(qlonglong(7)))->grezzo(), 70000);
+    EXPECT_FALSE(Importo::daVariant(QVariant()).has_value());
+    EXPECT_EQ(Importo::daVariant(QVariant(QStringLiteral("1.5E+2")))->grezzo(), 1500000);
+}
+
+namespace {
+struct CasoArrot { double valore; const char* modo; double passo; std::optional<int> esp; double atteso; };
+}
+
+TEST(Arrotonda, ModesStepsAndExponentsOnDoubles)
+{
+    const CasoArrot casi[] = {
+        {1.005, "A", 1, -2, 1.01},       {-1.005, "A", 1, -2, -1.01},
+        {2.5, "A", 1, 0, 3},              {-2.5, "A", 1, 0, -3},
+        {1.001, "S", 1, -2, 1.01},        {-1.001, "S", 1, -2, -1.0},
+        {1.009, "I", 1, -2, 1.0},         {-1.001, "I", 1, -2, -1.01},
+        {1.009, "T", 1, -2, 1.0},         {-1.009, "T", 1, -2, -1.0},
+        {0.1 + 0.2, "S", 1, -1, 0.3},     {1.12, "A", 0.05, std::nullopt, 1.1},
+        {1.125, "A", 0.05, std::nullopt, 1.15}, {1.101, "S", 0.05, std::nullopt, 1.15},
+        {1234, "A", 5, std::nullopt, 1235}, {1232, "A", 5, std::nullopt, 1230},
+        {1234, "S", 10, std::nullopt, 1240}, {1275, "A", 50, std::nullopt, 1300},
+        {1249, "I", 100, std::nullopt, 1200}, {1250, "A", 100, std::nullopt, 1300},
+        {1.28, "A", 1, -2, 1.28},         {2.4, "S", 1, std::nullopt, 3},
+        {123456, "A", 1, 3, 123000},      {0.123456789, "A", 1, -8, 0.12345679},
+        {7.5, "5", 1, 0, 8},              {7.5, "", 1, 0, 8},
+        {-0.004, "A", 1, -2, 0.0},
+    };
+    for (const auto& c : casi) {
+        const double r = Arrotondamento::arrotonda(c.valore, QString::fromUtf8(c.modo), c.passo, c.esp);
+        EXPECT_DOUBLE_EQ(r, c.atteso) << c.valore << " " << c.modo << " " << c.passo;
+        // The same rule on the exact amount wherever four decimals can hold it.
+        if (!c.esp || *c.esp >= -4) {
+            const Importo i = Arrotondamento::arrotonda(Importo::daDouble(c.valore), QString::fromUtf8(c.modo),
+                                                        c.passo, c.esp);
+            EXPECT_EQ(i, Importo::daDouble(c.atteso)) << c.valore << " " << c.modo << " " << c.passo;
+        }
+    }
+}
+
+TEST(Arrotonda, TruncationNeverExceedsNearest)
+{
+    for (int g = -2000; g <= 2000; g += 7) {
+        const Importo v = Importo::daGrezzo(g * 13);
+        const Importo a = Arrotondamento::arrotonda(v, u"A", 1, -2);
+        const Importo t = Arrotondamento::arrotonda(v, u"T", 1, -2);
+        EXPECT_LE(t.assoluto(), a.assoluto());
+        EXPECT_GE(Arrotondamento::arrotonda(v, u"S", 1, -2), v);
+        EXPECT_LE(Arrotondamento::arrotonda(v, u"I", 1, -2), v);
+    }
+}
