@@ -1,0 +1,96 @@
+#pragma once
+// Module state shared by the whole program: set once at start-up (company
+// parameters, connection, table names) and afterwards read by every part.
+// Each VB-style module of the suite's design is a namespace; the variables
+// keep their documented names so that callers read as the design does.
+//
+// Owners: the start-up and the company parameter loader write these; every
+// other code only reads them (the barcode prefix cache and gbInChiusura are
+// the documented exceptions).
+
+#include <QDate>
+#include <QString>
+#include <array>
+
+class GestConn;
+class MenuClient;
+
+namespace mainPakrel {
+inline constexpr int CodiceProgramma = 27; // the program's code in the suite
+inline GestConn* ggConnessione = nullptr;  // connection manager of the company database
+inline QString gsNomeConn;                 // name of the company connection ("" or "Err:..." = failed)
+inline QString gsNomeDbAzie;               // company database name / file
+inline QString gsTipoDoc = QStringLiteral("O");
+inline QString gsDescDoc = QStringLiteral("L'Ordine");
+inline QDate gdDataOggi;                   // the suite's working date
+inline QString gsDescAzie;                 // company description for captions
+inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
+inline bool gbInChiusura = false;
+} // namespace mainPakrel
+
+namespace AziendaUtil {
+// Currencies and exchange
+inline QString gsMonetaDitta = QStringLiteral("Euro");
+inline QString gsCodLira = QStringLiteral("L.");
+inline QString gsCodEuro = QStringLiteral("Euro");
+inline QString gsOperCambio = QStringLiteral("/");
+inline QString gsCambioLiraEuro = QStringLiteral("1936,27");
+inline int giNumDecLire = 2;
+inline int giNumDecLirePrz = 2;
+inline int giNumDecEuro = 2;
+inline int giNumDecEuroPrz = 2;
+inline int giNumDecMon = 2;
+inline int giNumDecMonPrz = 2;
+inline int giNumDecQtaArr = 2;
+// Number formats (masks built by UtilGlob::CreaFormato)
+inline QString gsFmtLireDec, gsFmtLire, gsFmtLireZero;
+inline QString gsFmtLirePrzDec, gsFmtLirePrz, gsFmtLirePrzZero;
+inline QString gsFmtEuroDec, gsFmtEuro, gsFmtEuroZero;
+inline QString gsFmtEuroPrzDec, gsFmtEuroPrz, gsFmtEuroPrzZero;
+inline QString gsFmtMonDec, gsFmtMon, gsFmtMonZero;
+inline QString gsFmtMonPrzDec, gsFmtMonPrz, gsFmtMonPrzZero;
+// Preferences valid for all programs (personal section "Tutti")
+inline QString gsArrotIvaEuro = QStringLiteral("A");
+inline QString gsTastierinoVirgola;
+inline QString gsDecodHelpAbil = QStringLiteral("N");
+inline bool gbDecodHelpPersKey = false;
+// Barcodes
+inline std::array<QString, 5> gsTipiBarCode = {QStringLiteral("12"), QStringLiteral("39"), QStringLiteral("13"),
+                                               QStringLiteral("E8"), QStringLiteral("UA")};
+inline std::array<QString, 5> gsPrefBarCode = {QStringLiteral("§ç°@^"), QStringLiteral("§ç°@^"),
+                                               QStringLiteral("§ç°@^"), QStringLiteral("§ç°@^"),
+                                               QStringLiteral("§ç°@^")};
+} // namespace AziendaUtil
+
+namespace publicquelbo {
+inline constexpr long glColErrore = 255; // back colour of a field in error (pure red)
+inline long glColNormale = 0xF0F0F0;     // window background (BGR long, as the windows use it)
+inline long glColTesto = 0x000000;
+inline long glColTestoDis = 0x808080;
+} // namespace publicquelbo
+
+namespace CostAzienda {
+inline long glColBackGotFocus = 16777088; // FFFF80, light cyan
+inline long glColBackLostFocus = 0xFFFFFF;
+inline long glColBackForm = 0;
+} // namespace CostAzienda
+
+namespace UtilClient {
+inline QString gsStatoFinestra; // "2": windows open maximized
+} // namespace UtilClient
+
+namespace FunVarie {
+inline QString gsFileIni;   // program INI (the general INI "tolvek.ini")
+inline QString gsFileIniDb; // database INI
+} // namespace FunVarie
+
+namespace DefDocFatt {
+// Document table names, set at start-up to the order tables.
+inline QString gsTabTesta = QStringLiteral("PakrelTest");
+inline QString gsTabDett = QStringLiteral("PakrelDett");
+inline QString gsTabDettApp = QStringLiteral("PakrelDettApp");
+inline QString gsTabLiv = QStringLiteral("PakrelLiv");
+inline QString gsTabLivApp = QStringLiteral("PakrelLivApp");
+inline QString gsTabSpese = QStringLiteral("PakrelSpese");
+inline QString gsTabNumer = QStringLiteral("NumerOrd");
+} // namespace DefDocFatt
