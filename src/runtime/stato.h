@@ -24,6 +24,7 @@ inline QString gsTipoDoc = QStringLiteral("O");
 inline QString gsDescDoc = QStringLiteral("L'Ordine");
 inline QDate gdDataOggi;                   // the suite's working date
 inline QString gsDescAzie;                 // company description for captions
+inline QString gsParamPrg;                 // value of switch P up to its first blank
 inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
 inline bool gbInChiusura = false;
 } // namespace mainPakrel
@@ -67,6 +68,8 @@ inline constexpr long glColErrore = 255; // back colour of a field in error (pur
 inline long glColNormale = 0xF0F0F0;     // window background (BGR long, as the windows use it)
 inline long glColTesto = 0x000000;
 inline long glColTestoDis = 0x808080;
+inline QString gsDataMinima = QStringLiteral("01/01/1900"); // lowest accepted date ("DataMinima" of "Tutti")
+inline QString gsBeepCome;               // warning sound ("BeepCome" of "Parametri Generali")
 } // namespace publicquelbo
 
 namespace CostAzienda {
