@@ -14,6 +14,10 @@
 
 class GestConn;
 class MenuClient;
+class QWidget;
+class scMenuComandiClie;
+class AmbGlob;
+class AziAiutoDecod;
 
 namespace mainPakrel {
 inline constexpr int CodiceProgramma = 27; // the program's code in the suite
@@ -27,6 +31,24 @@ inline QString gsDescAzie;                 // company description for captions
 inline QString gsParamPrg;                 // value of switch P up to its first blank
 inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
 inline bool gbInChiusura = false;
+// Start-up and menu link
+inline QString gsTipoPrg = QStringLiteral("p");  // program kind for the look-up library and frameworks
+inline QString gsIdMenu;                          // switch M, the menu identifier
+inline scMenuComandiClie* ggMenuComandi = nullptr; // the menu link
+inline MenuClient* ggMenuClient = nullptr;         // the menu client (every configuration read)
+inline QString gsConnectDbAzie;                   // menu key ConnectDBAzie
+inline AmbGlob* ggAmbGlob = nullptr;              // application-wide object, created on first use
+// Order program settings (set once at start-up)
+inline int gbRicCodBarre = 0;          // 1 = articles searched by barcode (F9 toggles)
+inline QString gsGesTaglie;            // "S" = article levels managed (Mag.GesTaglie)
+inline QString gsPartitaTrubal;        // personal Ordini/PartitaTrubal
+inline QString gsDescPersTest1, gsDescPersTest2, gsDescPersTest3;
+inline QString gsDescPersDet1, gsDescPersDet2, gsDescPersDet3, gsDescPersDet4;
+inline QString gsScoZona;              // personal Ordini/ScoZona
+inline bool gbArrUnitIntermedio = false; // personal Tutti/ArrUnitIntermedio = "S"
+// Deny lists, set by the order window's load
+inline bool gbDisabTermPrz = false;    // price entry disabled for the current login
+inline bool gbDisabTermVisPrz = false; // price display disabled for the current login
 } // namespace mainPakrel
 
 namespace AziendaUtil {
@@ -61,6 +83,16 @@ inline std::array<QString, 5> gsTipiBarCode = {QStringLiteral("12"), QStringLite
 inline std::array<QString, 5> gsPrefBarCode = {QStringLiteral("§ç°@^"), QStringLiteral("§ç°@^"),
                                                QStringLiteral("§ç°@^"), QStringLiteral("§ç°@^"),
                                                QStringLiteral("§ç°@^")};
+// Start-up
+inline QString gsKeySecAvvio;          // switch P after its first blank
+inline QString gsProcCorr;             // the menu's "PrepProcCorr"/"AddSeg" answer
+inline AziAiutoDecod* ggAziAiuti = nullptr; // the look-up library object
+inline QWidget* ggFormAiuto = nullptr;  // the look-up library's window
+inline bool gbLisSpostaCurs = false;   // INI Config/LisSpostaCurs = "S"
+inline bool gbLisClickNoSel = false;   // INI Config/LisClickNoSel = "S"
+inline int giNumDecQta = 0;            // quantity decimals shown (Mag.NumDecQta)
+inline QString gsFmtQtaDec, gsFmtQta;  // quantity masks
+inline QString gsParagLettFile = QStringLiteral("LettArtDafile"); // file-reading parameter set
 } // namespace AziendaUtil
 
 namespace publicquelbo {
@@ -70,6 +102,9 @@ inline long glColTesto = 0x000000;
 inline long glColTestoDis = 0x808080;
 inline QString gsDataMinima = QStringLiteral("01/01/1900"); // lowest accepted date ("DataMinima" of "Tutti")
 inline QString gsBeepCome;               // warning sound ("BeepCome" of "Parametri Generali")
+inline QWidget* ggFormPrincipale = nullptr; // the hidden main window
+inline int giScaricaForm = 0;              // 1 while the windows are being unloaded
+inline QString gsSepDec = QStringLiteral(","); // decimal separator of the regional settings
 } // namespace publicquelbo
 
 namespace CostAzienda {
@@ -80,7 +115,23 @@ inline long glColBackForm = 0;
 
 namespace UtilClient {
 inline QString gsStatoFinestra; // "2": windows open maximized
+inline QString gsMotivoNonChiuso; // reason of the last refused close ("Maschera Modal")
+inline QString gsKeyPrgPrim;      // keys of the program last launched from this one
+inline QString gsKeyPrgSec;
+inline QString gsComandoPrgClie;  // never assigned: the menu always gets ""
 } // namespace UtilClient
+
+namespace UtilMovim {
+inline QString gsGesArtFor; // "S" = the price search reads the supplier's last cost (Mag.GesArtFor)
+} // namespace UtilMovim
+
+namespace PublicPwd {
+inline QString gsLogin; // menu key Login
+} // namespace PublicPwd
+
+namespace utilprg {
+inline QString gsAccMenuPwd; // run-time access password of the menu database (never shown)
+} // namespace utilprg
 
 namespace FunVarie {
 inline QString gsFileIni;   // program INI (the general INI "tolvek.ini")
