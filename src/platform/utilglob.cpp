@@ -4,8 +4,11 @@
 #include "platform/fileini.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 
 #include <charconv>
 #include <climits>
@@ -990,39 +993,34 @@ int LeggiIniDoppio(const QString& sezione, const QString& chiave, const QString&
 
 long NumErrore(long numero) { return numero; }
 
-long NumErrore(const QSqlError& errore)
+int RiparaDb(const QString& fileDb)
 {
-    if (errore.type() == QSqlError::NoError)
-        return 0;
-    const QString codice = errore.nativeErrorCode().trimmed();
-    const QString testo = (errore.databaseText() + u' ' + errore.driverText()).toLower();
-    bool numerico = false;
-    const int n = codice.toInt(&numerico);
-
-    // PostgreSQL SQLSTATE codes
-    if (codice == QLatin1String("23505"))
-        return 3022;
-    if (codice == QLatin1String("55P03") || codice == QLatin1String("40P01"))
-        return 3260;
-    if (codice == QLatin1String("40001"))
-        return 3197;
-    if (codice == QLatin1String("28P01") || codice == QLatin1String("28000"))
-        return 3059;
-    if (codice.startsWith(QLatin1String("08")) && codice.size() == 5)
-        return 3146;
-    // SQLite result codes (primary or extended)
-    if (numerico) {
-        const int primario = n & 0xFF;
-        if (primario == 19 && (testo.contains(QLatin1String("unique")) || testo.contains(QLatin1String("primary key"))))
-            return 3022;
-        if (primario == 5 || primario == 6)
-            return 3260;
+    const QString percorso = fileDb.trimmed();
+    if (!EsisteFile(percorso))
+        return -1;
+    {
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith("SQLite format 3"))
+            return -1;
     }
-    if (testo.contains(QLatin1String("unique constraint")) || testo.contains(QLatin1String("duplicate key")))
-        return 3022;
-    if (testo.contains(QLatin1String("database is locked")) || testo.contains(QLatin1String("lock timeout")))
-        return 3260;
-    return 3146;
+    const QString nome = QStringLiteral("pakrel_ripara_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    int esito = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("REINDEX"));
+            q.exec(QStringLiteral("VACUUM"));
+            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
+                q.value(0).toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+                esito = 0;
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return esito;
 }
 
 // -------------------------------------------------------------- arithmetic

@@ -25,8 +25,6 @@
 #include <optional>
 #include <type_traits>
 
-class QSqlError;
-
 namespace UtilGlob {
 
 // Type codes of Vuoto / ValSql / VerificaDaA (the data-access type numbers).
@@ -313,13 +311,15 @@ int LeggiIniDoppio(const QString& sezione, const QString& chiave, const QString&
 
 // ------------------------------------------------------------- error numbers
 
-// The number to compare and to show: unchanged.
+// The number to compare and to show: unchanged. Database errors already
+// carry the data-access numbers (3022, 3197, 3260 ...) from the one mapping
+// of the database layer (platform/erroredb.h).
 long NumErrore(long numero);
-// A database error mapped to the data-access numbers the callers compare
-// with: 3022 duplicate key, 3260 row or table locked (busy, lock timeout,
-// deadlock), 3197 data changed by another user (serialization failure),
-// 3059 login refused, 3146 connection or other database failure.
-long NumErrore(const QSqlError& errore);
+
+// Repairs a damaged SQLite database file (index rebuild, compaction, then an
+// integrity check). 0 when the file is sound afterwards; -1 when it is not a
+// readable SQLite file or stays damaged.
+int RiparaDb(const QString& fileDb);
 
 // -------------------------------------------------------------- arithmetic
 
