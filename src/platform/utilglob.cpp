@@ -644,7 +644,7 @@ Importo Arrotonda(Importo valore, const QString& modo, double passo, std::option
 
 double ArrotDecimali(double valore, int decimali)
 {
-    return Arrotondamento::arrotonda(valore, u"A", 1.0, -decimali);
+    return Arrotondamento::arrotonda(valore, u"A", 1.0, decimali == 0 ? -9 : -decimali);
 }
 
 // ------------------------------------------------------------ number masks

@@ -189,6 +189,9 @@ double Arrotonda(double valore, const QString& modo = QStringLiteral("A"), doubl
 Importo Arrotonda(Importo valore, const QString& modo = QStringLiteral("A"), double passo = 1.0,
                   std::optional<int> esponente = std::nullopt);
 // The value rounded ("A") to that many decimals (negative: tens, hundreds).
+// With 0 decimals the value is only cleaned of binary noise (rounded to nine
+// decimals): callers ask ArrotDecimali(q, 0) != 0 to know whether a
+// quantity is there at all, and 0,3 pieces are a quantity.
 double ArrotDecimali(double valore, int decimali);
 
 // ------------------------------------------------------------ number masks

@@ -338,6 +338,9 @@ TEST(UtilGlobArrotonda, LayerOverTheRoundingRules)
     EXPECT_DOUBLE_EQ(Arrotonda(1.005, S("A"), 1, -2), 1.01);
     EXPECT_DOUBLE_EQ(ArrotDecimali(1.005, 2), 1.01);
     EXPECT_DOUBLE_EQ(ArrotDecimali(1250.0, -2), 1300.0);
+    // 0 decimals: a quantity of 0,3 is still there; noise of sums is not
+    EXPECT_DOUBLE_EQ(ArrotDecimali(0.3, 0), 0.3);
+    EXPECT_DOUBLE_EQ(ArrotDecimali(0.1 + 0.2 - 0.3, 0), 0.0);
 
     // the amount overload gives the same result, exactly
     struct Caso { std::int64_t grezzo; const char* modo; double passo; std::optional<int> esp; std::int64_t atteso; };
