@@ -210,11 +210,7 @@ bool Invoca(QWidget* finestra, const char* metodo, const QString& argomento)
     return QMetaObject::invokeMethod(finestra, metodo, Qt::DirectConnection, Q_ARG(QString, argomento));
 }
 
-} // namespace Forms
-
-namespace UtilGlob {
-
-bool VerificaForms(const QList<QWidget*>& finestre)
+bool Trattengono(const QList<QWidget*>& finestre)
 {
     for (const QWidget* w : finestre) {
         if (!w || w == publicquelbo::ggFormPrincipale)
@@ -230,4 +226,4 @@ bool VerificaForms(const QList<QWidget*>& finestre)
     return false;
 }
 
-} // namespace UtilGlob
+} // namespace Forms

@@ -89,12 +89,13 @@ bool ScriviMembro(QWidget* finestra, const char* nome, const QVariant& valore);
 bool Invoca(QWidget* finestra, const char* metodo);
 bool Invoca(QWidget* finestra, const char* metodo, const QString& argomento);
 
-} // namespace Forms
 
-namespace UtilGlob {
 // The close check of the close loop: true while the close must wait because
 // a window keeps the program alive, i.e. while the collection holds a window
 // other than the hidden main window, the splash "frmConn" and the look-up
-// windows captioned "Aiuto".
-bool VerificaForms(const QList<QWidget*>& finestre);
-} // namespace UtilGlob
+// windows captioned "Aiuto" (a modal dialog open counts as such a window).
+// Closing the lines window while the order window stays open therefore
+// keeps the program running.
+bool Trattengono(const QList<QWidget*>& finestre);
+
+} // namespace Forms
