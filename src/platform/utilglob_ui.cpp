@@ -93,12 +93,13 @@ void ImpostaColoreSfondo(QWidget* controllo, long bgr)
 {
     if (!controllo || bgr < 0)
         return;
+    // Only the control's own role: a window's colour must not reach the Base
+    // of its text boxes through palette propagation.
     QPalette p = controllo->palette();
-    const QColor c = ColoreDaLong(bgr);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
+    const QPalette::ColorRole ruolo = ruoloSfondo(controllo);
+    p.setColor(ruolo, ColoreDaLong(bgr));
     controllo->setPalette(p);
-    if (ruoloSfondo(controllo) == QPalette::Window)
+    if (ruolo == QPalette::Window)
         controllo->setAutoFillBackground(true);
 }
 

@@ -5,7 +5,8 @@
 // Colours are the long BGR values the windows use (0x00BBGGRR, so 255 is
 // pure red); a widget's "back colour" is the Base role of an editable
 // control and the Window role of any other, set through ImpostaColoreSfondo
-// so that "is this field in error" is one comparison (InErrore).
+// so that "is this field in error" is one comparison (InErrore). Setting a
+// window's colour leaves the Base of its text boxes alone.
 //
 // Control arrays: a widget named "txt" with the dynamic property "indice"
 // = 20 is txt(20) (the convention of services/finestra_controlli.h).

@@ -53,6 +53,15 @@ TEST(UtilGlobUi, LongColoursAreBgr)
         EXPECT_EQ(ColoreSfondo(w), CostAzienda::glColBackGotFocus);
         EXPECT_FALSE(InErrore(w));
     }
+    // the window's colour does not colour its text boxes
+    QWidget finestra;
+    auto* figlio = casella(&finestra, "txt", 1);
+    const long prima = ColoreSfondo(figlio);
+    ImpostaColoreSfondo(&finestra, publicquelbo::glColErrore);
+    EXPECT_EQ(ColoreSfondo(&finestra), 255);
+    EXPECT_EQ(ColoreSfondo(figlio), prima);
+    QString nome;
+    EXPECT_FALSE(CercaCampoErrato(&finestra, publicquelbo::glColErrore, &nome));
 }
 
 TEST(UtilGlobUi, ControlsReadAsTheirText)
