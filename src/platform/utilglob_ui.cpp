@@ -397,15 +397,6 @@ long MostraForm(QWidget* finestra, int stato, int modale, int)
     return 0;
 }
 
-bool VerificaForms(const QList<QWidget*>& finestre)
-{
-    if (QApplication::activeModalWidget())
-        return true;
-    return std::any_of(finestre.cbegin(), finestre.cend(), [](const QWidget* w) {
-        return w && w->isVisible() && w->windowModality() != Qt::NonModal;
-    });
-}
-
 QFont FontDaDialogo(const QFontDialog* dialogo)
 {
     if (!dialogo)

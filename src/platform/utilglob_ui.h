@@ -15,7 +15,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QList>
 #include <QVariant>
 
 class QComboBox;
@@ -103,9 +102,6 @@ int VerificaData(QLineEdit* box, int formato = -2, bool mostraMessaggio = false,
 // A window never shown before is centred on its parent or on the screen.
 // 0 when shown, -1 for no window.
 long MostraForm(QWidget* finestra, int stato = -1, int modale = 0, int opzione = 0);
-
-// True when closing must wait: a modal window of the program is shown.
-bool VerificaForms(const QList<QWidget*>& finestre);
 
 // The font the user confirmed in the font dialog.
 QFont FontDaDialogo(const QFontDialog* dialogo);

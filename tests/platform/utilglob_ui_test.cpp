@@ -245,12 +245,11 @@ TEST(UtilGlobUi, MostraFormModalReturnsWhenHidden)
     QDialog dialogo;
     QTimer::singleShot(50, &dialogo, [&dialogo] {
         EXPECT_TRUE(dialogo.isVisible());
-        EXPECT_TRUE(VerificaForms({&dialogo}));
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialogo);
         dialogo.hide();
     });
     EXPECT_EQ(MostraForm(&dialogo, -1, 1, 0), 0);
     EXPECT_FALSE(dialogo.isVisible());
-    EXPECT_FALSE(VerificaForms({&dialogo}));
 
     // a window destroyed while shown modally also ends the wait
     auto* finestra = new QWidget;
@@ -263,7 +262,6 @@ TEST(UtilGlobUi, MostraFormModalReturnsWhenHidden)
     EXPECT_EQ(MostraForm(&normale, 2, 0, 0), 0);
     EXPECT_TRUE(normale.isVisible());
     EXPECT_TRUE(normale.windowState() & Qt::WindowMaximized);
-    EXPECT_FALSE(VerificaForms({&normale}));
 }
 
 TEST(UtilGlobUi, DaiFocusOnlyWhereTheFocusCanGo)
