@@ -18,6 +18,7 @@ class QWidget;
 class scMenuComandiClie;
 class AmbGlob;
 class AziAiutoDecod;
+class QSqlDatabase;
 
 namespace mainPakrel {
 inline constexpr int CodiceProgramma = 27; // the program's code in the suite
@@ -38,6 +39,7 @@ inline scMenuComandiClie* ggMenuComandi = nullptr; // the menu link
 inline MenuClient* ggMenuClient = nullptr;         // the menu client (every configuration read)
 inline QString gsConnectDbAzie;                   // menu key ConnectDBAzie
 inline AmbGlob* ggAmbGlob = nullptr;              // application-wide object, created on first use
+inline QSqlDatabase* ggDb = nullptr;              // the company database object (for look-up and list objects)
 // Order program settings (set once at start-up)
 inline int gbRicCodBarre = 0;          // 1 = articles searched by barcode (F9 toggles)
 inline QString gsGesTaglie;            // "S" = article levels managed (Mag.GesTaglie)
