@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libqt6sql6-sqlite libqt6sql6-odbc
+  libqt6sql6-sqlite libqt6sql6-odbc libsqlite3-dev
   unixodbc unixodbc-dev odbc-postgresql
   postgresql postgresql-client
   libgtest-dev libbenchmark-dev
