@@ -1,5 +1,8 @@
 #include "services/frmmsgcom.h"
 
+#include "platform/erroredb.h"
+#include "platform/menuclient.h"
+#include "platform/utilglob.h"
 #include "services/funvarie.h"
 #include "services/modhtmlhelp.h"
 #include "services/windll.h"
@@ -369,6 +372,30 @@ int msgCom(const QString& psLabel, const QString& psCom1, const std::optional<QS
     return risultato;
 }
 
+ErroreCorrente LeggiErroreCorrente()
+{
+    ErroreCorrente e;
+    const std::exception_ptr corrente = std::current_exception();
+    if (!corrente)
+        return e;
+    try {
+        std::rethrow_exception(corrente);
+    } catch (const ErroreDb& errore) {
+        e.numero = UtilGlob::NumErrore(static_cast<long>(errore.numero()));
+        e.descrizione = errore.descrizione();
+        e.origine = errore.contesto();
+    } catch (const ErroreMenu& errore) {
+        e.numero = UtilGlob::NumErrore(static_cast<long>(errore.numero()));
+        e.descrizione = errore.testo();
+        e.origine = QStringLiteral("MenuClient");
+    } catch (const std::exception& errore) {
+        e.descrizione = QString::fromUtf8(errore.what());
+    } catch (...) {
+        e.descrizione = QStringLiteral("Errore sconosciuto");
+    }
+    return e;
+}
+
 QString TestoErrore(const QString& descrizione, long numero, const QString& pri, const QString& dop)
 {
     return pri + QStringLiteral("Errore(") + QString::number(numero) + QStringLiteral("): ") + descrizione + dop;
@@ -380,22 +407,11 @@ int MsgErrfrm(const std::optional<QString>& pvError, std::optional<long> pverr, 
     QString descrizione;
     long numero = 0;
     if (!pvError || !pverr) {
-        QString testo;
-        QString origine;
-        long numeroCorrente = 0;
-        if (const std::exception_ptr corrente = std::current_exception()) {
-            try {
-                std::rethrow_exception(corrente);
-            } catch (const std::exception& e) {
-                testo = QString::fromUtf8(e.what());
-            } catch (...) {
-                testo = QStringLiteral("Errore sconosciuto");
-            }
-        }
-        if (!origine.isEmpty())
-            testo += QStringLiteral(" - ") + origine;
-        descrizione = testo;
-        numero = numeroCorrente;
+        const ErroreCorrente corrente = LeggiErroreCorrente();
+        descrizione = corrente.descrizione;
+        if (!corrente.origine.isEmpty())
+            descrizione += QStringLiteral(" - ") + corrente.origine;
+        numero = corrente.numero;
     }
     if (pvError)
         descrizione = *pvError;

@@ -116,6 +116,16 @@ int MsgErrfrm(const std::optional<QString>& pvError = std::nullopt, std::optiona
               const QString& psMsgAggPri = QString(), const QString& psMsgAggDop = QString(),
               const std::optional<QString>& pvTitolo = std::nullopt);
 
+// The exception being handled (inside a catch block), as the error report
+// shows it: its number (database and menu errors carry theirs, mapped by
+// UtilGlob::NumErrore; any other error has 0), its text and its source.
+struct ErroreCorrente {
+    long numero = 0;
+    QString descrizione;
+    QString origine;
+};
+ErroreCorrente LeggiErroreCorrente();
+
 // The text MsgErrfrm shows.
 QString TestoErrore(const QString& descrizione, long numero, const QString& pri, const QString& dop);
 

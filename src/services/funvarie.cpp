@@ -1,6 +1,9 @@
 #include "services/funvarie.h"
 
 #include "platform/utilglob.h"
+#include "platform/utilglob_ui.h"
+#include "runtime/forms.h"
+#include "services/finestra.h"
 #include "runtime/stato.h"
 #include "services/finestra_controlli.h"
 #include "services/frmmsgcom.h"
@@ -229,20 +232,96 @@ int MsgErrore(std::optional<QString> pvDescr, std::optional<long> pvNumero, cons
 {
     QString descrizione = pvDescr.value_or(QString());
     long numero = pvNumero.value_or(0);
-    if (!pvDescr) {
-        if (const std::exception_ptr corrente = std::current_exception()) {
-            try {
-                std::rethrow_exception(corrente);
-            } catch (const std::exception& e) {
-                descrizione = QString::fromUtf8(e.what());
-            } catch (...) {
-                descrizione = QStringLiteral("Errore sconosciuto");
-            }
+    if (!pvDescr || !pvNumero) {
+        const frmMsgCom::ErroreCorrente corrente = frmMsgCom::LeggiErroreCorrente();
+        if (!pvDescr) {
+            descrizione = corrente.descrizione;
+            if (!corrente.origine.isEmpty())
+                descrizione += QStringLiteral(" - ") + corrente.origine;
         }
+        if (!pvNumero)
+            numero = corrente.numero;
     }
     QMessageBox::warning(FinestraAttiva(), QApplication::applicationDisplayName(),
                          frmMsgCom::TestoErrore(descrizione, numero, psPri, psDop));
     return 1;
+}
+
+int ControllaData(QLineEdit* txtData, int piFormato, int piModo, std::optional<long> plColNormale, QString* psMsg,
+                  bool pbMsg)
+{
+    const long normale = plColNormale.value_or(publicquelbo::glColNormale);
+    auto segnala = [&]() {
+        try {
+            if (piModo == 1 || piModo == 3)
+                UtilGlob::ImpostaColoreSfondo(txtData, publicquelbo::glColErrore);
+            if (piModo == 2 || piModo == 3)
+                txtData->setFocus(Qt::OtherFocusReason);
+        } catch (...) {
+        }
+    };
+    if (!txtData)
+        return UtilGlob::DataNonValida;
+    int codice = 0;
+    try {
+        codice = UtilGlob::VerificaData(txtData, piFormato, pbMsg, psMsg);
+    } catch (...) {
+        codice = UtilGlob::DataNonValida;
+    }
+    if (codice == UtilGlob::DataFuoriLimiti || codice == UtilGlob::DataNonValida) {
+        segnala();
+        return codice;
+    }
+    try {
+        if (!UtilGlob::Vuoto(txtData->text()) && !UtilGlob::Vuoto(publicquelbo::gsDataMinima)) {
+            const QDate data = UtilGlob::ValData(txtData->text());
+            const QDate minima = UtilGlob::ValData(publicquelbo::gsDataMinima);
+            if (data.isValid() && minima.isValid() && data < minima) {
+                const QString testo = QStringLiteral("Data troppo piccola");
+                if (pbMsg)
+                    QMessageBox::information(txtData->window(), QApplication::applicationDisplayName(), testo);
+                if (psMsg)
+                    *psMsg = testo;
+                segnala();
+                return UtilGlob::DataFuoriLimiti;
+            }
+        }
+        UtilGlob::ImpostaColoreSfondo(txtData, normale);
+    } catch (...) {
+    }
+    return codice;
+}
+
+bool FormCaricata(const QString& psNome)
+{
+    return Forms::Trova(psNome) != nullptr;
+}
+
+int IndiceForm(const QString& psNome, const QString& pvParteCaption)
+{
+    return Forms::Indice(psNome, pvParteCaption);
+}
+
+void NascondiForm()
+{
+    const QList<QWidget*> finestre = Forms::Elenco();
+    for (auto it = finestre.crbegin(); it != finestre.crend(); ++it) {
+        QWidget* w = *it;
+        if (!w || !w->isVisible())
+            continue;
+        if (auto* f = dynamic_cast<FinestraStd*>(w)) {
+            if (f->oiNoHelp > 0) {
+                f->oiNoHelp = 2;
+                w->hide();
+            }
+            continue;
+        }
+        const QVariant membro = Forms::LeggiMembro(w, "oiNoHelp");
+        if (membro.isValid() && membro.toInt() > 0) {
+            Forms::ScriviMembro(w, "oiNoHelp", 2);
+            w->hide();
+        }
+    }
 }
 
 void Clessidra(bool pbAttiva)

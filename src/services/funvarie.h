@@ -59,6 +59,18 @@ int ControllaData(QLineEdit* txtData, int piFormato, int piModo, std::optional<l
 int MsgErrore(std::optional<QString> pvDescr = std::nullopt, std::optional<long> pvNumero = std::nullopt,
               const QString& psPri = QString(), const QString& psDop = QString());
 
+// --- loaded windows -------------------------------------------------------
+
+// True when a loaded window has that name (without regard to case).
+bool FormCaricata(const QString& psNome);
+// Index in the collection of loaded windows of the first window with that
+// name whose caption contains pvParteCaption (both without regard to case);
+// -1 when none.
+int IndiceForm(const QString& psNome, const QString& pvParteCaption = QString());
+// Before a look-up window opens: every loaded window, newest first, that is
+// shown and has oiNoHelp > 0 gets oiNoHelp = 2 and is hidden.
+void NascondiForm();
+
 // --- hourglass --------------------------------------------------------------
 
 // On: unless the hourglass already shows, remember the pointer and show it.
