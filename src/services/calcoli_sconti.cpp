@@ -2,7 +2,9 @@
 
 #include "platform/utilglob.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace AziendaUtil {
@@ -19,48 +21,68 @@ bool eCifra(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The value of one term as the loop of CalcScontoEquiv cuts it: an optional
-// sign, digits with at most one decimal comma, blanks anywhere. A term with
-// no digit at all (empty, a bare sign, a lone comma) counts 0; a term with
-// two commas does not convert.
-std::optional<double> valoreTermine(QStringView termine)
+constexpr double PotenzeDieci[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// A term of more digits than a 64-bit mantissa holds, read as text.
+std::optional<double> valoreTermineLungo(QStringView termine)
 {
-    QString pulito;
-    pulito.reserve(termine.size());
-    for (QChar c : termine) {
-        if (c != QLatin1Char(' '))
-            pulito.append(c);
-    }
-    bool negativo = false;
-    QStringView resto(pulito);
-    if (!resto.isEmpty() && eSegno(resto.front())) {
-        negativo = resto.front() == QLatin1Char('-');
-        resto = resto.mid(1);
-    }
     QString numero;
-    bool virgola = false;
-    bool cifre = false;
-    for (QChar c : resto) {
-        if (eCifra(c)) {
-            numero.append(c);
-            cifre = true;
-        } else if (c == QLatin1Char(',')) {
-            if (virgola)
-                return std::nullopt;
-            virgola = true;
-            numero.append(QLatin1Char('.'));
-        } else {
-            return std::nullopt;
-        }
+    for (QChar c : termine) {
+        if (c == QLatin1Char(' '))
+            continue;
+        numero.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
     }
-    if (!cifre)
-        return 0.0;
-    if (numero.startsWith(QLatin1Char('.')))
-        numero.prepend(QLatin1Char('0'));
+    if (numero.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
     bool ok = false;
     const double v = numero.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
+    return v;
+}
+
+// The value of one term as the loop of CalcScontoEquiv cuts it: an optional
+// sign, digits with at most one decimal comma, blanks anywhere. A term with
+// no digit at all (empty, a bare sign, a lone comma) counts 0; a term with
+// two commas does not convert. Read without allocating: the chain of every
+// line of a document goes through here.
+std::optional<double> valoreTermine(QStringView termine)
+{
+    bool negativo = false;
+    bool segnoLetto = false;
+    bool virgola = false;
+    int cifre = 0;
+    int decimali = 0;
+    std::int64_t mantissa = 0;
+    for (QChar c : termine) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (eSegno(c) && !segnoLetto && cifre == 0 && !virgola) {
+            negativo = c == QLatin1Char('-');
+            segnoLetto = true;
+        } else if (eCifra(c)) {
+            if (cifre == 0 && c == QLatin1Char('0') && !virgola)
+                continue; // leading zeros add nothing
+            if (cifre >= 18)
+                return valoreTermineLungo(termine);
+            mantissa = mantissa * 10 + (c.unicode() - '0');
+            ++cifre;
+            if (virgola)
+                ++decimali;
+        } else if (c == QLatin1Char(',') && !virgola) {
+            virgola = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // An exact integer below 2^53 divided by an exact power of ten is the
+    // correctly rounded value of the decimal text.
+    if (mantissa >= (std::int64_t(1) << 53))
+        return valoreTermineLungo(termine);
+    double v = static_cast<double>(mantissa);
+    if (decimali > 0)
+        v /= PotenzeDieci[static_cast<size_t>(decimali)];
     return negativo ? -v : v;
 }
 
@@ -68,14 +90,18 @@ std::optional<double> valoreTermine(QStringView termine)
 
 bool ControllaSconti(const QString& catena)
 {
-    QString s = catena;
-    s.remove(QLatin1Char(' '));
-    if (s.contains(QLatin1String("+-")) || s.contains(QLatin1String("-+")) || s.contains(QLatin1String("--"))
-        || s.contains(QLatin1String("++")))
-        return false;
-    for (QChar c : s) {
-        if (!eCifra(c) && !eSegno(c) && c != QLatin1Char(','))
+    // Blanks are removed before the pairs of signs are looked for, so
+    // "10+ -5" is as bad as "10+-5".
+    bool segnoPrima = false;
+    for (QChar c : catena) {
+        if (c == QLatin1Char(' '))
+            continue;
+        const bool segno = eSegno(c);
+        if (segno && segnoPrima)
             return false;
+        if (!segno && !eCifra(c) && c != QLatin1Char(','))
+            return false;
+        segnoPrima = segno;
     }
     return true;
 }
@@ -84,7 +110,7 @@ double CalcScontoEquiv(const QString& catena, bool* nonValido, double percInizia
 {
     if (nonValido)
         *nonValido = false;
-    if (catena.trimmed().isEmpty())
+    if (std::all_of(catena.cbegin(), catena.cend(), [](QChar c) { return c.isSpace(); }))
         return percIniziale;
     if (!ControllaSconti(catena)) {
         if (nonValido)
@@ -92,25 +118,26 @@ double CalcScontoEquiv(const QString& catena, bool* nonValido, double percInizia
         return percIniziale;
     }
 
+    // A sign closes the term before it and opens the next one; the last
+    // position closes the last term (with its character when it is a digit).
     double totale = percIniziale;
-    QString termine;
-    const qsizetype n = catena.size();
+    const QStringView testo(catena);
+    const qsizetype n = testo.size();
+    qsizetype inizio = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = catena.at(i);
+        const QChar c = testo[i];
         const bool ultimo = i == n - 1;
-        if (eSegno(c) || ultimo) {
-            if (ultimo && eCifra(c))
-                termine.append(c);
-            const std::optional<double> v = valoreTermine(termine);
-            if (!v) {
-                if (nonValido)
-                    *nonValido = true;
-                return percIniziale;
-            }
-            totale = 100.0 - (100.0 - totale) * (100.0 - *v) / 100.0;
-            termine.clear();
+        if (!eSegno(c) && !ultimo)
+            continue;
+        const qsizetype fine = ultimo && eCifra(c) ? i + 1 : i;
+        const std::optional<double> v = valoreTermine(testo.sliced(inizio, fine - inizio));
+        if (!v) {
+            if (nonValido)
+                *nonValido = true;
+            return percIniziale;
         }
-        termine.append(c);
+        totale = 100.0 - (100.0 - totale) * (100.0 - *v) / 100.0;
+        inizio = i;
     }
 
     if (decimali != ScontoNonArrotondato)

@@ -12,17 +12,17 @@ namespace {
 
 bool uguali(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool operatoreDiviso(const QString& operatore)
 {
-    return operatore.trimmed() == QLatin1String("/");
+    return QStringView(operatore).trimmed() == u"/";
 }
 
 bool operatorePer(const QString& operatore)
 {
-    return operatore.trimmed() == QLatin1String("*");
+    return QStringView(operatore).trimmed() == u"*";
 }
 
 double arrotondaA(double valore, int decimali)
@@ -59,7 +59,17 @@ Cambio LeggiCambio(const QString& testo)
 
 Cambio CambioLiraEuro()
 {
-    return LeggiCambio(gsCambioLiraEuro);
+    // Read again only when the company text changes: every lire/euro
+    // conversion asks for it.
+    thread_local QString testo;
+    thread_local Cambio cambio;
+    thread_local bool letto = false;
+    if (!letto || testo != gsCambioLiraEuro) {
+        testo = gsCambioLiraEuro;
+        cambio = LeggiCambio(testo);
+        letto = true;
+    }
+    return cambio;
 }
 
 QString MsgCambioMancante(const QString& moneta)
