@@ -44,7 +44,11 @@ QStringList Sorgente::colonneTabella(const QString& tabella) const
 {
     if (!mGestConn || tabella.isEmpty())
         return {};
-    return mGestConn->ColonneTabella(mNomeConn, tabella);
+    try {
+        return mGestConn->ColonneTabella(mNomeConn, tabella);
+    } catch (const std::exception&) {
+        return {}; // no connection: nothing can be named
+    }
 }
 
 QString Sorgente::tabellaDiAlias(const QString& aliasTabella) const
