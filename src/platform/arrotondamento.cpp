@@ -55,14 +55,20 @@ std::int64_t dividiPerModo(std::int64_t n, std::int64_t d, Modo modo)
 
 Modo modoDaLettera(QStringView lettera)
 {
-    const QString l = lettera.trimmed().toString().toUpper();
-    if (l == QLatin1String("S"))
+    // Called for every rounding: no allocation, just the trimmed first letter.
+    lettera = lettera.trimmed();
+    if (lettera.size() != 1)
+        return Modo::Vicino;
+    switch (lettera.front().toUpper().unicode()) {
+    case 'S':
         return Modo::Su;
-    if (l == QLatin1String("I"))
+    case 'I':
         return Modo::Giu;
-    if (l == QLatin1String("T"))
+    case 'T':
         return Modo::Tronca;
-    return Modo::Vicino;
+    default:
+        return Modo::Vicino;
+    }
 }
 
 double arrotonda(double valore, QStringView modo, double passo, std::optional<int> esponente)
