@@ -70,7 +70,7 @@ void FinestraStd::Form_KeyPress(int& KeyAscii)
 
 void FinestraStd::txt_GotFocus(int piIndice)
 {
-    FunVarie::SelezionaTesto();
+    FunVarie::SelezionaTesto(txt.value(piIndice));
     AziendaUtil::ColoreGotFocus(txt.value(piIndice), obColoreForzato);
 }
 
@@ -138,18 +138,23 @@ void InizioForm(FinestraStd* finestra, FlagPagine flag, bool pbControlloRO, bool
             const QString esclusi = psNonColorare.toLower();
             const QList<QWidget*> controlli = w->findChildren<QWidget*>();
             QList<QWidget*> daColorare;
+            QList<QPair<QWidget*, long>> daTenere;
             for (QWidget* c : controlli) {
                 if (c->isWindow())
                     continue;
                 const QString nome = c->objectName().toLower();
-                if (!nome.isEmpty() && esclusi.contains(nome + QLatin1Char(',')))
-                    continue;
-                if (coloreFacciaPulsante(c))
+                const bool escluso = !nome.isEmpty() && esclusi.contains(nome + QLatin1Char(','));
+                if (!escluso && coloreFacciaPulsante(c))
                     daColorare << c;
+                else
+                    daTenere << qMakePair(c, UtilGlob::ColoreSfondo(c));
             }
             UtilGlob::ImpostaColoreSfondo(w, CostAzienda::glColBackForm);
             for (QWidget* c : daColorare)
                 UtilGlob::ImpostaColoreSfondo(c, CostAzienda::glColBackForm);
+            // The others keep their colour although the window's changed.
+            for (const auto& [c, colore] : daTenere)
+                UtilGlob::ImpostaColoreSfondo(c, colore);
         } catch (...) {
         }
     }

@@ -43,6 +43,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -153,6 +154,10 @@ public:
     // An error that escaped a key or focus handler; the default reports it
     // with frmMsgCom::MsgErrfrm (call it inside a catch block).
     virtual void ErroreGestore();
+
+    // The txt box that got the focus last (kept by the focus filter, so
+    // that a window coming back to the front does not "enter" it again).
+    QPointer<QWidget> mpUltimoTxtEntrato;
 
 private:
     QWidget* mpFinestra;

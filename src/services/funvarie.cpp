@@ -159,7 +159,11 @@ QWidget* ControlloAttivo(QWidget* finestra)
 
 void SelezionaTesto()
 {
-    QWidget* c = ControlloAttivo();
+    SelezionaTesto(ControlloAttivo());
+}
+
+void SelezionaTesto(QWidget* c)
+{
     if (auto* riga = qobject_cast<QLineEdit*>(c)) {
         riga->selectAll();
     } else if (auto* combo = qobject_cast<QComboBox*>(c)) {

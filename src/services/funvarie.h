@@ -33,6 +33,8 @@ QWidget* ControlloAttivo(QWidget* finestra = nullptr);
 // Selects the whole text of the active control; errors of single controls
 // are ignored.
 void SelezionaTesto();
+// The same on a given control.
+void SelezionaTesto(QWidget* controllo);
 
 // Tab index of a control: its place in the window's tab order (the focus
 // chain), counted from 0 over the window's controls; -1 when it has none.

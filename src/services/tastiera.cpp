@@ -296,6 +296,8 @@ private:
         // Once per key: at the widget that has the focus (or at the window
         // when nothing has it), not again while the event climbs to parents.
         QWidget* fuoco = QApplication::focusWidget();
+        if (!fuoco)
+            fuoco = w->window()->focusWidget();
         if (fuoco ? w != fuoco : !w->isWindow())
             return false;
         FinestraStd* f = FinestraStd::Di(w);
@@ -337,9 +339,12 @@ private:
         }
     }
 
+    // Got and lost focus of the txt boxes. Switching to another
+    // application and back is not leaving and entering a field; the first
+    // activation of a window does enter its first field.
     void fuoco(QObject* oggetto, QFocusEvent* evento)
     {
-        if (evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason)
+        if (evento->reason() == Qt::PopupFocusReason)
             return;
         auto* w = qobject_cast<QWidget*>(oggetto);
         FinestraStd* f = w ? FinestraStd::Di(w) : nullptr;
@@ -348,11 +353,19 @@ private:
         const int indice = f->IndiceTxt(w);
         if (indice < 0 || f->txt.value(indice) != w)
             return;
+        const bool attivazione = evento->reason() == Qt::ActiveWindowFocusReason;
         try {
-            if (evento->gotFocus())
+            if (evento->gotFocus()) {
+                if (attivazione && f->mpUltimoTxtEntrato == w)
+                    return;
+                f->mpUltimoTxtEntrato = w;
                 f->txt_GotFocus(indice);
-            else
+            } else {
+                if (attivazione)
+                    return;
+                f->mpUltimoTxtEntrato = nullptr;
                 f->txt_LostFocus(indice);
+            }
         } catch (...) {
             f->ErroreGestore();
         }

@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTasto{"DuePulsantiEsc", 2, 1, Qt::Key_Escape, 2},
                       CasoTasto{"DuePulsantiEscConFuocoSulSecondo", 2, 2, Qt::Key_Escape, 2},
                       CasoTasto{"TrePulsantiFuocoSulTerzoInvio", 3, 3, Qt::Key_Return, 3},
+                      CasoTasto{"TrePulsantiFuocoSulSecondoInvio", 3, 2, Qt::Key_Return, 2},
                       CasoTasto{"TrePulsantiSpazioSulSecondo", 3, 2, Qt::Key_Space, 2}),
     [](const ::testing::TestParamInfo<CasoTasto>& i) { return std::string(i.param.nome); });
 
@@ -93,7 +94,11 @@ TEST_F(MsgCom, DefaultAndCancelButtonsFollowTheButtonCount)
         frmMsgCom::msgCom(QStringLiteral("Testo"), QStringLiteral("A"), due, tre);
         EXPECT_EQ(predefinito, c.predefinito) << c.pulsanti;
         EXPECT_EQ(annulla, c.annulla) << c.pulsanti;
-        EXPECT_EQ(pulsanteDefaultQt, c.predefinito == 1) << c.pulsanti;
+        // With three buttons Qt lends the default to the focused button, as
+        // Enter on a focused button presses it.
+        if (c.pulsanti < 3) {
+            EXPECT_TRUE(pulsanteDefaultQt) << c.pulsanti;
+        }
     }
 }
 
