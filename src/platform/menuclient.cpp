@@ -18,8 +18,9 @@ ErroreMenu::ErroreMenu(int numero, const QString& testo)
 
 CanaleMenu::CanaleMenu(QLocalSocket* socket, QObject* parent) : QObject(parent), mSocket(socket)
 {
-    if (mSocket->parent() == nullptr)
-        mSocket->setParent(this);
+    // The channel owns its socket (a server's pending socket would otherwise
+    // die with the server).
+    mSocket->setParent(this);
     connect(mSocket, &QLocalSocket::readyRead, this, &CanaleMenu::leggi);
     connect(mSocket, &QLocalSocket::disconnected, this, &CanaleMenu::suDisconnessione);
 }
@@ -94,7 +95,7 @@ bool CanaleMenu::estraiMessaggio(QJsonObject& messaggio)
 
 void CanaleMenu::leggi()
 {
-    if (!mSocket)
+    if (!mSocket || !mSocket->isOpen())
         return;
     mBuffer += mSocket->readAll();
     QPointer<CanaleMenu> vivo(this);
@@ -239,7 +240,7 @@ QJsonValue CanaleMenu::chiama(const QString& op, const QJsonArray& args, int tim
         mSocket->waitForReadyRead(static_cast<int>(resto));
         if (!vivo)
             throw ErroreMenu(ErroreMenu::MenuNonDisponibile, QStringLiteral("Collegamento col menu chiuso"));
-        if (mSocket)
+        if (mSocket && mSocket->isOpen())
             mBuffer += mSocket->readAll();
     }
     const QJsonObject& r = attesa.risposta;

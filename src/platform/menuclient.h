@@ -85,7 +85,7 @@
 #include <functional>
 #include <stdexcept>
 
-class QLocalSocket;
+#include <QLocalSocket>
 
 // An error of the menu link, carrying a number as the suite's errors do.
 class ErroreMenu : public std::runtime_error {
@@ -125,7 +125,7 @@ public:
     explicit CanaleMenu(QLocalSocket* socket, QObject* parent = nullptr);
     ~CanaleMenu() override;
 
-    QLocalSocket* socket() const { return mSocket; }
+    QLocalSocket* socket() const { return mSocket.data(); }
     bool connesso() const;
 
     // Synchronous call (see "Waiting" above). Throws ErroreMenu.
@@ -168,7 +168,7 @@ private:
     void scrivi(const QJsonObject& messaggio);
     void chiudiSeRichiesto();
 
-    QLocalSocket* mSocket;
+    QPointer<QLocalSocket> mSocket;
     QByteArray mBuffer;
     qint64 mlUltimoId = 0;
     Gestore mGestore;

@@ -73,14 +73,14 @@ bool ServerMenu::avvia(const QString& idMenu, QString* errore)
 
 void ServerMenu::ferma()
 {
+    for (Sessione* s : std::as_const(mSessioni)) {
+        if (s->canale && s->canale->socket())
+            s->canale->socket()->abort();
+    }
     if (mServer) {
         mServer->close();
         delete mServer;
         mServer = nullptr;
-    }
-    for (Sessione* s : std::as_const(mSessioni)) {
-        if (s->canale && s->canale->socket())
-            s->canale->socket()->abort();
     }
 }
 

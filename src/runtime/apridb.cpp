@@ -49,9 +49,11 @@ QString MascheraSegreti(const QString& testo)
     return TogliSegreti(testo);
 }
 
-QString CercaIniProgramma(const QString& iniPredefinito, const QString& iniInstallatore)
+QString CercaIniProgramma(const QString& iniPredefinito, const QString& iniInstallatore,
+                          const std::optional<QString>& rigaComando)
 {
-    const QString daSwitch = UtilGlob::ValSwitch(UtilGlob::RigaComando(), QStringLiteral("I")).trimmed();
+    const QString riga = rigaComando ? *rigaComando : UtilGlob::RigaComando();
+    const QString daSwitch = UtilGlob::ValSwitch(riga, QStringLiteral("I")).trimmed();
     if (esiste(daSwitch))
         return QFileInfo(daSwitch).absoluteFilePath();
     if (!iniInstallatore.isEmpty()) {
@@ -67,26 +69,9 @@ QString CercaIniProgramma(const QString& iniPredefinito, const QString& iniInsta
     return QString();
 }
 
-int ApriDbAzienda(const QString& iniPredefinito, GestConn*& connessione, QString& nomeConn,
-                  const QString& iniInstallatore)
+int ScegliIniDatabase()
 {
-    // 1-2
-    const QString pwdJet = AziendaUtil::LeggiParMenu(QStringLiteral("PwdDbAzie")).toString();
-    publicquelbo::gsSepDec = UtilGlob::SepDecimale();
-
-    // 3: the program INI
-    if (FunVarie::gsFileIni.isEmpty()) {
-        const QString trovato = CercaIniProgramma(iniPredefinito, iniInstallatore);
-        if (trovato.isEmpty()) {
-            Messaggi::MsgBox(QStringLiteral("File ini non trovato") + CrLf + QStringLiteral("Sistemare e rieseguire"),
-                             Messaggi::vbCritical);
-            rilascia();
-            return -1;
-        }
-        FunVarie::gsFileIni = trovato;
-    }
-
-    // 4-6: the database INI, chosen again as long as the user says "No"
+    // Chosen again as long as the user answers "No" to the parameters shown.
     const QString generale = QStringLiteral("Parametri Generali");
     const QString lista = QStringLiteral("Lista File Ini");
     for (;;) {
@@ -136,6 +121,32 @@ int ApriDbAzienda(const QString& iniPredefinito, GestConn*& connessione, QString
             break;
         // No: the INI files are read again and the choice offered again.
     }
+
+    return 0;
+}
+
+int ApriDbAzienda(const QString& iniPredefinito, GestConn*& connessione, QString& nomeConn,
+                  const QString& iniInstallatore)
+{
+    // 1-2
+    const QString pwdJet = AziendaUtil::LeggiParMenu(QStringLiteral("PwdDbAzie")).toString();
+    publicquelbo::gsSepDec = UtilGlob::SepDecimale();
+
+    // 3: the program INI
+    if (FunVarie::gsFileIni.isEmpty()) {
+        const QString trovato = CercaIniProgramma(iniPredefinito, iniInstallatore);
+        if (trovato.isEmpty()) {
+            Messaggi::MsgBox(QStringLiteral("File ini non trovato") + CrLf + QStringLiteral("Sistemare e rieseguire"),
+                             Messaggi::vbCritical);
+            rilascia();
+            return -1;
+        }
+        FunVarie::gsFileIni = trovato;
+    }
+
+    // 4-6
+    if (ScegliIniDatabase() != 0)
+        return -1;
 
     // 7-9
     for (;;) {

@@ -30,8 +30,17 @@ QString IniInstallatore();
 int ApriDbAzienda(const QString& iniPredefinito, GestConn*& connessione, QString& nomeConn,
                   const QString& iniInstallatore);
 
-// The program INI when the menu gives none; "" when none exists.
-QString CercaIniProgramma(const QString& iniPredefinito, const QString& iniInstallatore);
+// The program INI when the menu gives none; "" when none exists. The
+// command line is the process's own unless given.
+QString CercaIniProgramma(const QString& iniPredefinito, const QString& iniInstallatore,
+                          const std::optional<QString>& rigaComando = std::nullopt);
+
+// Chooses the database INI through the program INI (FunVarie::gsFileIni)
+// into FunVarie::gsFileIniDb, asking the user when the program INI offers
+// several and showing the parameters when VisParam asks so: 0 chosen, -1
+// the start-up must stop (a message was shown or the user cancelled; the
+// objects are released).
+int ScegliIniDatabase();
 
 // True for an ODBC source: "ODBC;..." text, ".dsn" file, or a name without ".".
 bool EOdbc(const QString& nomeDb);

@@ -202,12 +202,13 @@ bool ApriForm(FormLancio*& W, const QString& N, bool S, const QString& keySec, c
     bool H = false; // the look-up window was hidden by this call
     const QString parte = C ? *C : QString();
 
-    // Key hand-over to the active window, only for a launcher key.
-    const auto consegnaChiavi = [&]() {
+    // Key hand-over to the window that has just been given the focus (the
+    // active window), only for a launcher key.
+    const auto consegnaChiavi = [&](QWidget* attivata) {
         if (keyLancia.isEmpty())
             return;
         try {
-            auto* f = dynamic_cast<FormLancio*>(FinestraAttiva());
+            auto* f = dynamic_cast<FormLancio*>(attivata);
             if (!f)
                 return;
             f->osKeySec = keySec;
@@ -238,12 +239,12 @@ bool ApriForm(FormLancio*& W, const QString& N, bool S, const QString& keySec, c
                     if (daiFocus(finestraAiuto()))
                         return true;
                 } else if (daiFocus(attiva)) {
-                    consegnaChiavi();
+                    consegnaChiavi(attiva);
                     return true;
                 }
             }
             if (daiFocus(wi)) {
-                consegnaChiavi();
+                consegnaChiavi(wi);
                 return true;
             }
             // The window cannot take the focus (typically disabled under a
@@ -259,8 +260,9 @@ bool ApriForm(FormLancio*& W, const QString& N, bool S, const QString& keySec, c
                 nascondiAiuto();
                 H = true;
             } else {
-                daiFocus(FinestraAttiva());
-                consegnaChiavi();
+                QWidget* attivaOra = FinestraAttiva();
+                daiFocus(attivaOra);
+                consegnaChiavi(attivaOra);
                 return true;
             }
         }
