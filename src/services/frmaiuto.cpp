@@ -271,8 +271,9 @@ Ricerca frmAiuto::RicercaDaTasto(int piKeyCode, int* numeroColonna)
     int n = 1;
     Ricerca r = Ricerca::Codice;
     if (piKeyCode < -1) {
+        // -(n + 1): the n-th column of the list, 1 the code, 2 the description.
         n = -piKeyCode - 1;
-        r = Ricerca::Colonna;
+        r = n == 1 ? Ricerca::Codice : (n == 2 ? Ricerca::Descrizione : Ricerca::Colonna);
     } else if (piKeyCode >= 113 && piKeyCode <= 123) {
         // F5..F12 as F2..F9 (an article look-up opened with Shift).
         int k = piKeyCode >= 116 ? piKeyCode - 3 : piKeyCode;

@@ -53,6 +53,8 @@ public:
     void fetchMore(const QModelIndex& padre) override;
 
     const AiutoDati::Sorgente& sorgente() const { return mSorgente; }
+    const QList<AiutoDati::Colonna>& Colonne() const { return mColonne; }
+    const AiutoDati::Contesto& Contesto() const { return mContesto; }
     const QList<ColonnaVista>& ColonneViste() const { return mViste; }
     void ImpostaTitolo(int colonna, const QString& titolo);
     // Values of a row by name (code, description and every column read).
