@@ -14,7 +14,7 @@
 #include "services/calcoli_valute.h"
 #include "services/frmmsgcom.h"
 
-#include <exception>
+#include <stdexcept>
 
 namespace AziendaUtil {
 
@@ -152,16 +152,18 @@ std::optional<double> RiduzProvvAgente(const QString& catenaSconti, std::optiona
         if (!p)
             return provvigione;
         return ProvvRidotta(*provvigione, *p, decimali);
-    } catch (const ErroreDb& err) {
-        if (errore)
-            *errore = frmMsgCom::TestoErrore(err.descrizione(), err.numero(), QString(), QString());
-        else
+    } catch (...) {
+        // Any failure leaves the commission as it is; the error is shown
+        // (or handed to the caller) the way every error report reads.
+        if (errore) {
+            const frmMsgCom::ErroreCorrente e = frmMsgCom::LeggiErroreCorrente();
+            QString descrizione = e.descrizione;
+            if (!e.origine.isEmpty())
+                descrizione += QStringLiteral(" - ") + e.origine;
+            *errore = frmMsgCom::TestoErrore(descrizione, e.numero, QString(), QString());
+        } else {
             frmMsgCom::MsgErrfrm();
-    } catch (const std::exception& err) {
-        if (errore)
-            *errore = frmMsgCom::TestoErrore(QString::fromStdString(err.what()), 0, QString(), QString());
-        else
-            frmMsgCom::MsgErrfrm();
+        }
     }
     return provvigione;
 }

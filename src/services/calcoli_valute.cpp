@@ -93,7 +93,7 @@ std::optional<double> ConvValutaInEuro(double importo, Cambio cambio, const QStr
                                        const QString& moneta, bool arrotonda, std::optional<int> decimali,
                                        bool tabella)
 {
-    const QString codice = moneta.isEmpty() ? gsMonetaDitta : moneta;
+    const QString codice = moneta.trimmed().isEmpty() ? gsMonetaDitta : moneta;
     QString oper;
     if (EMonetaLira(codice)) {
         cambio = CambioLiraEuro();
@@ -126,7 +126,7 @@ std::optional<double> ConvEuroInValuta(double importo, Cambio cambio, const QStr
                                        const QString& moneta, bool arrotonda, std::optional<int> decimali,
                                        bool tabella)
 {
-    const QString codice = moneta.isEmpty() ? gsMonetaDitta : moneta;
+    const QString codice = moneta.trimmed().isEmpty() ? gsMonetaDitta : moneta;
     QString oper = operatore;
     if (EMonetaLira(codice)) {
         cambio = CambioLiraEuro();
@@ -156,7 +156,7 @@ std::optional<double> ConvEuroInValuta(double importo, Cambio cambio, const QStr
 ValoriValuta ConvertiValuta(double importo, Cambio cambio, const QString& operatore, const QString& moneta,
                             const OpzioniValuta& o)
 {
-    const QString codice = moneta.isEmpty() ? gsMonetaDitta : moneta;
+    const QString codice = moneta.trimmed().isEmpty() ? gsMonetaDitta : moneta;
     const int decLire = o.decLire.value_or(giNumDecLire);
     const int decEuro = o.decEuro.value_or(giNumDecEuro);
     const int decDoc = o.decDoc.value_or(giNumDecEuro);
