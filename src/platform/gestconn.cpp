@@ -564,10 +564,16 @@ QVariant GestConn::ValoreDaLegare(const QString& nomeConn, const QVariant& valor
         if (motore == Motore::Sqlite)
             return valore.toDate().toString(Qt::ISODate);
         return valore;
-    case QMetaType::QDateTime:
-        if (motore == Motore::Sqlite)
-            return valore.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return valore;
+    case QMetaType::QDateTime: {
+        if (motore != Motore::Sqlite)
+            return valore;
+        // The text UtilGlob::ValSql writes for the same moment, so that a
+        // literal compares equal: midnight as the date alone.
+        const QDateTime dt = valore.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(Qt::ISODate);
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     case QMetaType::Bool:
         return valore.toBool() ? -1 : 0;
     default:

@@ -77,7 +77,9 @@ QString modelloPostgres(GestConn& admin, const QString& connAdmin, bool conDemo)
     };
     if (esiste())
         return nome;
-    // Several test programs may get here at once: one makes the model.
+    // Several test programs may get here at once: one makes the model while
+    // the others wait for it.
+    admin.ScriviPar(connAdmin + QStringLiteral(":AttesaBlocco"), GestConn::TipoParametro, 600000);
     admin.LeggiValore(connAdmin, QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_lock(727001)) x"));
     try {
         if (!esiste()) {
