@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 
 namespace AziendaUtil {
 
@@ -45,6 +46,10 @@ inline double CalcScontoEquiv(const QString& catena, bool& nonValido, double per
 // with "+" or "-". Nothing is validated: {"10","5","","0","-2"} gives
 // "10+5-2".
 QString UnisciSconti(const QStringList& valori);
+inline QString UnisciSconti(std::initializer_list<QString> valori)
+{
+    return UnisciSconti(QStringList(valori));
+}
 // The same for mixed values: texts are taken as they are, numbers are
 // written as chain terms with a decimal comma (see TestoTermineSconto), so
 // that 12.5 becomes "12,5" and stays a valid term; a null value is empty.

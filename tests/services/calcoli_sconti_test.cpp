@@ -89,6 +89,8 @@ TEST(CatenaSconti, UnisciSconti)
     };
     for (const auto& c : casi)
         EXPECT_EQ(UnisciSconti(c.valori), QString::fromUtf8(c.catena)) << c.valori.join(QLatin1Char('|')).toStdString();
+    // the texts of a window's boxes, listed in place
+    EXPECT_EQ(UnisciSconti({QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("-2")}), QStringLiteral("10-2"));
 }
 
 TEST(CatenaSconti, UnisciScontiWritesNumbersAsValidTerms)
