@@ -609,7 +609,12 @@ int ServerMenu::lancia(const Lancio& lancio)
         ambiente << lancio.ambiente;
         processo->setEnvironment(ambiente);
     }
-    processo->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (lancio.fileUscita.isEmpty()) {
+        processo->setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        processo->setProcessChannelMode(QProcess::MergedChannels);
+        processo->setStandardOutputFile(lancio.fileUscita);
+    }
     processo->start(lancio.eseguibile, argomenti);
     if (!processo->waitForStarted(10000)) {
         delete processo;

@@ -70,6 +70,7 @@ public:
         QString fileIni;     // switch I (empty = not given)
         DatiLancio dati;     // the launch data the program will read
         QStringList ambiente; // extra environment variables "NAME=value"
+        QString fileUscita;   // when given, the program's output and errors go to this file
     };
 
     explicit ServerMenu(QObject* parent = nullptr);

@@ -22,6 +22,7 @@ public:
     MenuDiProva& operator=(const MenuDiProva&) = delete;
 
     ServerMenu& server() { return *mServer; }
+    const ServerMenu& server() const { return *mServer; }
     QString id() const { return msId; }
 
     // A menu client of the test's thread connected to this menu (owned by
