@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
 
 #include <algorithm>
+#include <climits>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -339,6 +341,16 @@ QVariant GestConn::LeggiValore(const QString& nomeConn, const QString& sql, cons
     const QVariant v = q.value(0);
     if (v.isNull())
         return QVariant();
+    // A NUMERIC read in high precision comes as exact text: a number here,
+    // as on SQLite (RecDat::LeggiImporto gives the exact amount).
+    if (v.typeId() == QMetaType::QString && q.record().field(0).metaType().id() == QMetaType::Double) {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    if (v.typeId() == QMetaType::LongLong && v.toLongLong() >= INT_MIN && v.toLongLong() <= INT_MAX)
+        return v.toInt();
     return v;
 }
 

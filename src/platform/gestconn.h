@@ -75,8 +75,9 @@ public:
     // The same with "?" placeholders bound to values (text, numbers, QDate,
     // QDateTime, Importo, a null QVariant for Null).
     int EseguiSqlPar(const QString& nomeConn, const QString& sql, const QVariantList& parametri);
-    // First column of the first row of a query (a null QVariant when no row):
-    // for counts and single look-ups.
+    // First column of the first row of a query (a null QVariant when no row
+    // or Null): for counts and single look-ups. Whole numbers come as int
+    // (qlonglong when larger), NUMERIC and floating point as double.
     QVariant LeggiValore(const QString& nomeConn, const QString& sql,
                          const QVariantList& parametri = QVariantList());
 
