@@ -157,11 +157,12 @@ int Terminale::NumBlocchi() const
     return n;
 }
 
-QString Terminale::connPerScrivere() const
+QString Terminale::connAttiva() const
 {
     // A database file admits one writer at a time: while this program's own
     // company connection is inside a transaction, a second connection would
-    // wait for it (and time out); the statement joins that transaction.
+    // wait for it (and time out); the lock statements join that transaction,
+    // reads included, so that they see the locks written in it.
     if (msConnBlocchi != msConnDati && mGestConn->Aperta(msConnDati) &&
         mGestConn->MotoreConn(msConnDati) == Motore::Sqlite && mGestConn->LivelloTrans(msConnDati) > 0)
         return msConnDati;
@@ -190,7 +191,7 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
     // there is none.
     const auto leggiTitolare = [&]() {
         QSqlQuery q = mGestConn->Esegui(
-            msConnBlocchi,
+            connAttiva(),
             QStringLiteral("Select Utente, Varie, Stato, Gestione from LockGest"
                            " Where Tipo = ? AND Anno = ? AND NumReg = ?"),
             {psTipoDoc, piAnno, qlonglong(plNumReg)}, QStringLiteral("Lettura del blocco del documento"));
@@ -238,7 +239,7 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
                 throw erroreSenzaBlocco();
             const Riga& r = *m.pila.back();
             const int toccate = mGestConn->EseguiSqlPar(
-                connPerScrivere(),
+                connAttiva(),
                 QStringLiteral("Update LockGest Set Stato = ?"
                                " Where Tipo = ? AND Anno = ? AND NumReg = ? AND Utente = ? AND Ora = ?"),
                 {psStato, r.tipo, r.anno, qlonglong(r.numReg), r.utente, r.ora});
@@ -266,7 +267,7 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
             r.ora = adesso();
             try {
                 mGestConn->EseguiSqlPar(
-                    connPerScrivere(),
+                    connAttiva(),
                     QStringLiteral("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie,"
                                    " PadreTipo, PadreAnno, PadreNumReg) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {r.tipo, r.anno, qlonglong(r.numReg), r.utente, psStato, r.ora, gestioneNuova, QString(),
@@ -322,7 +323,7 @@ void Terminale::SbloccaRecord(const QString& psManiglia, bool pbChiudi)
         if (const std::optional<Riga>& voce = m.pila.back()) {
             try {
                 mGestConn->EseguiSqlPar(
-                    connPerScrivere(),
+                    connAttiva(),
                     QStringLiteral("Delete from LockGest"
                                    " Where Tipo = ? AND Anno = ? AND NumReg = ? AND Utente = ? AND Ora = ?"),
                     {voce->tipo, voce->anno, qlonglong(voce->numReg), voce->utente, voce->ora});

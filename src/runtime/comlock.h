@@ -110,7 +110,7 @@ private:
     struct Maniglia; // what one handle holds
     Maniglia& maniglia(const QString& psManiglia);
     const Maniglia* trovaManiglia(const QString& psManiglia) const;
-    QString connPerScrivere() const;
+    QString connAttiva() const;
 
     GestConn* mGestConn;
     QString msConnDati;

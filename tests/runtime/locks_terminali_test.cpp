@@ -386,6 +386,14 @@ TEST_P(LocksTest, LockInsideAnOpenSaveIsTakenAtOnce)
     gc()->EseguiSql(conn(), QStringLiteral("Insert into PakrelTest (Anno, NumRif) Values (2024, 1)"));
     ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("I"), Tipo, 2024, 1, true, false, ComLock::ManigliaStandard, Descr),
               0);
+    // This terminal sees its own lock while the save is still open.
+    EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("I"), Tipo, 2024, 1, true, false, ComLock::ManigliaStandard, Descr),
+              1);
+    ComLock::SbloccaRecord(true); // releases nothing: that call took no lock
+    EXPECT_TRUE(ComLock::BloccoAttivo());
+    EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("V"), QString(), 0, 0, false, false, ComLock::ManigliaStandard,
+                                    Descr),
+              0);
     if (postgres()) {
         // The lock is written on its own connection: the other PC sees it at
         // once, and it outlives the rolled-back save.

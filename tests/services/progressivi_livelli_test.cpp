@@ -94,6 +94,10 @@ TEST_F(PrefissoTest, PrefixIsReadOncePerTypeWhateverTheCase)
     // A code that is no barcode type reads nothing.
     EXPECT_EQ(AziendaUtil::PrefissoBarCode(QStringLiteral("XX")), QString());
     EXPECT_EQ(AziendaUtil::PrefissoBarCode(QString()), QString());
+    // Whole type codes only: a part of one is no type.
+    EXPECT_EQ(AziendaUtil::PrefissoBarCode(QStringLiteral("E")), QString());
+    EXPECT_EQ(AziendaUtil::PrefissoBarCode(QStringLiteral("1")), QString());
+    EXPECT_EQ(AziendaUtil::PrefissoBarCode(QStringLiteral("E8E8")), QString());
     EXPECT_EQ(letture(), prima + 2);
 }
 
