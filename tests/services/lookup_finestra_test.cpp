@@ -7,9 +7,15 @@
 
 #include "services/aiutoricerca.h"
 #include "services/decodifica.h"
+#include "runtime/config.h"
+#include "services/funvarie.h"
 #include "services/tastiera.h"
+#include "services/windll.h"
 
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -322,6 +328,74 @@ TEST_P(LookupFinestra, EventiDellaLibreria)
 
     // Closed on request when no look-up is running in it.
     EXPECT_TRUE(lib->FrmRicerca()->ChiudiAiuto());
+}
+
+TEST_P(LookupFinestra, ImmaginiDegliArticoliNelMargineDelLatoScelto)
+{
+    // An image of the demo drill in a folder named by the program INI.
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    QImage immagine(40, 30, QImage::Format_RGB32);
+    immagine.fill(Qt::darkBlue);
+    ASSERT_TRUE(immagine.save(cartella.filePath(QStringLiteral("trapano.png"))));
+    gc()->EseguiSqlPar(conn(), QStringLiteral("UPDATE Articoli SET Immagine = ? WHERE Articolo = ?"),
+                       {QStringLiteral("trapano.png"), QStringLiteral("TRAP-18V")});
+    const QString ini = cartella.filePath(QStringLiteral("tolvek.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Base]\nDirImgArt=%1\n").arg(cartella.path()).toUtf8());
+    }
+    const QString vecchioIni = FunVarie::gsFileIni;
+    const QString vecchioIniDb = FunVarie::gsFileIniDb;
+    FunVarie::gsFileIni = ini;
+    FunVarie::gsFileIniDb.clear();
+    Windll::MetricheSchermo schermo;
+    schermo.pixel = QSize(1000, 800); // 12000 twips high
+    schermo.disponibile = QRect(0, 0, 1000, 800);
+    Windll::ImpostaMetriche(schermo);
+    AziendaUtil::gsImmaginiArt.clear();
+    AziendaUtil::gsImgDove.clear();
+    personale(QStringLiteral("Articoli"), QStringLiteral("Immagini"), QStringLiteral("S"));
+    personale(QStringLiteral("Articoli"), QStringLiteral("ImgDove"), QStringLiteral("B"));
+    personale(QStringLiteral("Articoli"), QStringLiteral("ImgSpazio"), QStringLiteral("8000"));
+
+    QLineEdit c;
+    QLabel d;
+    bool vista = false;
+    bool immagineCaricata = false;
+    QVariant margineSotto;
+    bool vistaAltrove = true;
+    {
+        Risponditore prova([&](frmAiuto& f) {
+            if (f.labTitolo->text() != QLatin1String("Articoli")) {
+                vistaAltrove = f.picImmagine->isVisible();
+                f.reject();
+                return;
+            }
+            QTest::keyClicks(f.txtCerca, QStringLiteral("TRAP"));
+            vista = f.picImmagine->isVisible();
+            immagineCaricata = !f.picImmagine->pixmap().isNull();
+            margineSotto = f.ogComlin()->ovLeggiPar(QStringLiteral("MargSotto"));
+            f.reject();
+        });
+        AziendaUtil::HelpRicerca(QStringLiteral("Articolo"), &c, &d, 113);
+        AziendaUtil::HelpRicerca(QStringLiteral("Iva"), &c, &d, 113);
+    }
+    Windll::ImpostaMetriche(std::nullopt);
+    FunVarie::gsFileIni = vecchioIni;
+    FunVarie::gsFileIniDb = vecchioIniDb;
+    EXPECT_TRUE(vista);
+    EXPECT_TRUE(immagineCaricata);
+    // Half the screen height is less than the space asked for.
+    EXPECT_EQ(margineSotto.toLongLong(), 6000);
+    EXPECT_EQ(AziendaUtil::glImgSpazio, 6000);
+    EXPECT_EQ(AziendaUtil::gsDirImgArt, cartella.path());
+    EXPECT_FALSE(vistaAltrove); // never for another table
+    EXPECT_FALSE(lib->LeggiPar(QStringLiteral("MostraImg")).toBool());
+    EXPECT_FALSE(lib->FrmRicerca()->ovLeggiPar(QStringLiteral("MostraImg")).toBool());
+    AziendaUtil::gsImmaginiArt.clear();
+    AziendaUtil::gsImgDove.clear();
 }
 
 PAKREL_SU_ENTRAMBI_I_MOTORI(LookupFinestra);
