@@ -6,11 +6,16 @@
 namespace AiutoChiavi {
 namespace {
 
-Colonna col(const QString& espressione, const QString& titolo, int larghezza = 0)
+Colonna col(const QString& espressione, const QString& titolo, int larghezza = 0, const QString& formato = {})
 {
     QString nome = espressione;
-    return Colonna{espressione, nome, titolo, larghezza};
+    return Colonna{espressione, nome, titolo, larghezza, formato};
 }
+
+const QString FmtData = QStringLiteral("data");
+const QString FmtPrezzo = QStringLiteral("#,##0.00^^^^");
+const QString FmtImporto = QStringLiteral("#,##0.00");
+const QString FmtPercento = QStringLiteral("#,##0.^^");
 
 Chiave semplice(const QString& nome, const QString& tabella, const QString& codice,
                 const QString& descrizione, QList<Colonna> colonne = {}, const QString& titolo = {})
@@ -71,9 +76,9 @@ QList<Chiave> costruisci()
     artLis.tabelleUnite = {{QStringLiteral("Listino"), QStringLiteral("Listini")}};
     artLis.codice = QStringList{QStringLiteral("Listino")};
     artLis.descrizione = QStringList{QStringLiteral("Listino.Descrizione")};
-    artLis.colonne = {col(QStringLiteral("DataInizio"), QStringLiteral("Dal"), 10),
-                      col(QStringLiteral("Prezzo"), QStringLiteral("Prezzo"), 12),
-                      col(QStringLiteral("PrezzoLire"), QStringLiteral("Prezzo Lire"), 12),
+    artLis.colonne = {col(QStringLiteral("DataInizio"), QStringLiteral("Dal"), 10, FmtData),
+                      col(QStringLiteral("Prezzo"), QStringLiteral("Prezzo"), 12, FmtPrezzo),
+                      col(QStringLiteral("PrezzoLire"), QStringLiteral("Prezzo Lire"), 12, FmtPrezzo),
                       col(QStringLiteral("Sconto"), QStringLiteral("Sconto"), 8),
                       col(QStringLiteral("Listino.Ivato"), QStringLiteral("Ivato"), 3),
                       col(QStringLiteral("Livello1"), QStringLiteral("Livello 1"), 6),
@@ -92,7 +97,7 @@ QList<Chiave> costruisci()
                    col(QStringLiteral("Ivato"), QStringLiteral("Ivato"), 3)},
                   QStringLiteral("Listini"));
     l << semplice(QStringLiteral("Moneta"), QStringLiteral("Monete"), QStringLiteral("Moneta"),
-                  QStringLiteral("Descrizione"), {col(QStringLiteral("NumDec"), QStringLiteral("Decimali"), 3)},
+                  QStringLiteral("Descrizione"), {col(QStringLiteral("NumDec"), QStringLiteral("Decimali"), 3, QStringLiteral("0"))},
                   QStringLiteral("Monete"));
     l << semplice(QStringLiteral("Pagamento"), QStringLiteral("Pagamenti"), QStringLiteral("Pagamento"),
                   QStringLiteral("Descrizione"), {col(QStringLiteral("Sconto"), QStringLiteral("Sconto"), 8)},
@@ -100,11 +105,11 @@ QList<Chiave> costruisci()
     l << semplice(QStringLiteral("Banca"), QStringLiteral("Banche"), QStringLiteral("Banca"),
                   QStringLiteral("Descrizione"), {}, QStringLiteral("Banche"));
     l << semplice(QStringLiteral("Iva"), QStringLiteral("TabIva"), QStringLiteral("Iva"), QStringLiteral("Descrizione"),
-                  {col(QStringLiteral("Aliquota"), QStringLiteral("Aliquota"), 6)}, QStringLiteral("Codici IVA"));
+                  {col(QStringLiteral("Aliquota"), QStringLiteral("Aliquota"), 6, FmtPercento)}, QStringLiteral("Codici IVA"));
     l << semplice(QStringLiteral("Lingua"), QStringLiteral("Lingue"), QStringLiteral("Lingua"),
                   QStringLiteral("Descrizione"), {}, QStringLiteral("Lingue"));
     l << semplice(QStringLiteral("Agente"), QStringLiteral("Agenti"), QStringLiteral("Agente"),
-                  QStringLiteral("RagSoc"), {col(QStringLiteral("Provv"), QStringLiteral("Provvigione"), 6)},
+                  QStringLiteral("RagSoc"), {col(QStringLiteral("Provv"), QStringLiteral("Provvigione"), 6, FmtPercento)},
                   QStringLiteral("Agenti"));
 
     Chiave ind = semplice(QStringLiteral("IndSped"), QStringLiteral("IndSped"), QStringLiteral("IndSped"),
@@ -135,8 +140,8 @@ QList<Chiave> costruisci()
 
     Chiave dic = semplice(QStringLiteral("PdcDicIntenti"), QStringLiteral("PdcDicIntenti"),
                           QStringLiteral("PdcDicIntenti"), QStringLiteral("Descrizione"),
-                          {col(QStringLiteral("DataDichIntenti"), QStringLiteral("Data dich."), 10),
-                           col(QStringLiteral("ImportoDichIntenti"), QStringLiteral("Importo"), 12),
+                          {col(QStringLiteral("DataDichIntenti"), QStringLiteral("Data dich."), 10, FmtData),
+                           col(QStringLiteral("ImportoDichIntenti"), QStringLiteral("Importo"), 12, FmtImporto),
                            col(QStringLiteral("Attivo"), QStringLiteral("Attiva"), 3)},
                           QStringLiteral("Dichiarazioni d'intenti"));
     dic.filtro = TipoFiltro::ContoCliente;
@@ -153,12 +158,12 @@ QList<Chiave> costruisci()
                   QStringLiteral("Descrizione"), {col(QStringLiteral("QualeImporto"), QStringLiteral("Prezzo"), 3)},
                   QStringLiteral("Causali di magazzino"));
     l << semplice(QStringLiteral("Zona"), QStringLiteral("Zona"), QStringLiteral("Zona"), QStringLiteral("Descrizione"),
-                  {col(QStringLiteral("Sconto"), QStringLiteral("Sconto"), 10)}, QStringLiteral("Zone"));
+                  {col(QStringLiteral("Sconto"), QStringLiteral("Sconto"), 10, FmtPrezzo)}, QStringLiteral("Zone"));
     l << semplice(QStringLiteral("Spesa"), QStringLiteral("Spese"), QStringLiteral("Spesa"),
                   QStringLiteral("Descrizione"),
                   {col(QStringLiteral("TipoAddebito"), QStringLiteral("Tipo"), 3),
                    col(QStringLiteral("Moneta"), QStringLiteral("Moneta"), 6),
-                   col(QStringLiteral("Importo"), QStringLiteral("Importo"), 10)},
+                   col(QStringLiteral("Importo"), QStringLiteral("Importo"), 10, FmtImporto)},
                   QStringLiteral("Spese"));
     l << semplice(QStringLiteral("NotaFissa"), QStringLiteral("NotaFissa"), QStringLiteral("NotaFissa"),
                   QStringLiteral("TestoNota"), {}, QStringLiteral("Note fisse"));

@@ -30,6 +30,7 @@ struct Colonna {
     QString nome;        // name under which the value is handed back (RetVal, captions)
     QString titolo;      // caption of the list column
     int larghezza = 0;   // width in characters, 0 = by content
+    QString formato;     // "" as read, "data" a date, else a number mask of UtilGlob::Formatta
 };
 
 struct Chiave {

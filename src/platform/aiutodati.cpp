@@ -113,7 +113,7 @@ QList<Colonna> Sorgente::ColonneLista(const QList<AiutoCampi::Voce>& extra, QStr
         const auto e = Risolvi(QString(), c.espressione);
         if (!e)
             continue; // a column this installation's table does not have
-        l << Colonna{*e, c.nome, c.titolo, c.larghezza, false};
+        l << Colonna{*e, c.nome, c.titolo, c.larghezza, false, c.formato};
     }
     for (const AiutoCampi::Voce& v : extra) {
         const auto e = Risolvi(v.tabella, v.colonna);
@@ -122,7 +122,7 @@ QList<Colonna> Sorgente::ColonneLista(const QList<AiutoCampi::Voce>& extra, QStr
                 *rifiutate << (v.tabella.isEmpty() ? v.colonna : v.tabella + QLatin1Char('.') + v.colonna);
             continue;
         }
-        l << Colonna{*e, v.nome(), v.nome(), 0, v.prima};
+        l << Colonna{*e, v.nome(), v.nome(), 0, v.prima, QString()};
     }
     return l;
 }

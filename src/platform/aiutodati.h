@@ -64,6 +64,7 @@ struct Colonna {
     QString titolo;
     int larghezza = 0;
     bool prima = false;  // a personal column placed before the description
+    QString formato;     // "" as read, "data", or a number mask
 };
 
 // The record a decoding found.

@@ -35,17 +35,19 @@ AiutoModello::AiutoModello(AiutoDati::Sorgente sorgente, QList<AiutoDati::Colonn
     const int nCod = chiave.codice.size();
     const int nDes = chiave.descrizione.size();
     // Code, the columns asked to come first, description, the others.
-    mViste << ColonnaVista{QStringLiteral("Codice"), QStringLiteral("Codice"), -1,
-                           chiave.codiceConto ? 11 : 12};
+    mViste << ColonnaVista{QStringLiteral("Codice"), QStringLiteral("Codice"), -1, chiave.codiceConto ? 11 : 12,
+                           QString()};
     for (int i = 0; i < mColonne.size(); ++i)
         if (mColonne[i].prima)
-            mViste << ColonnaVista{mColonne[i].nome, mColonne[i].titolo, nCod + nDes + i, mColonne[i].larghezza};
+            mViste << ColonnaVista{mColonne[i].nome, mColonne[i].titolo, nCod + nDes + i, mColonne[i].larghezza,
+                                   mColonne[i].formato};
     mViste << ColonnaVista{QStringLiteral("Descrizione"),
                            chiave.codiceConto ? QStringLiteral("Ragione sociale") : QStringLiteral("Descrizione"),
-                           -2, 36};
+                           -2, 36, QString()};
     for (int i = 0; i < mColonne.size(); ++i)
         if (!mColonne[i].prima && !mColonne[i].nome.startsWith(QStringLiteral("§")))
-            mViste << ColonnaVista{mColonne[i].nome, mColonne[i].titolo, nCod + nDes + i, mColonne[i].larghezza};
+            mViste << ColonnaVista{mColonne[i].nome, mColonne[i].titolo, nCod + nDes + i, mColonne[i].larghezza,
+                                   mColonne[i].formato};
 }
 
 void AiutoModello::Cerca(Ricerca ricerca, int numeroColonna, const QString& testo)
@@ -100,14 +102,28 @@ QVariant AiutoModello::data(const QModelIndex& indice, int ruolo) const
         return mSorgente.CodiceVisibile(mRighe[indice.row()].mid(0, mSorgente.chiave().codice.size()));
     if (v.indice == -2)
         return Descrizione(indice.row());
-    const QVariant valore = mRighe[indice.row()].value(v.indice);
-    if (valore.isNull())
+    return TestoCella(mRighe[indice.row()].value(v.indice), v.formato);
+}
+
+QString AiutoModello::TestoCella(const QVariant& valore, const QString& formato)
+{
+    if (!valore.isValid() || valore.isNull())
         return QString();
+    const bool data = formato.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0;
+    if (valore.typeId() == QMetaType::QDate || valore.typeId() == QMetaType::QDateTime || data) {
+        const QDate d = valore.typeId() == QMetaType::QString ? UtilGlob::ValData(valore.toString()) : valore.toDate();
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valore.toString();
+    }
+    if (!formato.isEmpty()) {
+        // Drivers hand exact numbers over as SQL text ("4.500000").
+        bool ok = true;
+        const double n = valore.typeId() == QMetaType::QString ? valore.toString().trimmed().toDouble(&ok)
+                                                                : valore.toDouble(&ok);
+        return ok ? UtilGlob::Formatta(n, formato) : valore.toString();
+    }
     if (valore.typeId() == QMetaType::Double)
         return UtilGlob::Formatta(valore.toDouble(), QStringLiteral("#,##0.^^^^"));
-    if (valore.typeId() == QMetaType::QDate)
-        return valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return valore;
+    return valore.toString();
 }
 
 QVariant AiutoModello::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
@@ -310,20 +326,24 @@ int frmAiuto::Esegui(const Richiesta& richiesta)
         if (nomeCol.isEmpty())
             nomeCol = chiave.colImmagine;
         if (const auto e = richiesta.sorgente->Risolvi(QString(), nomeCol)) {
-            colonne << AiutoDati::Colonna{*e, QStringLiteral("§img§"), QString(), 0, false};
+            colonne << AiutoDati::Colonna{*e, QStringLiteral("§img§"), QString(), 0, false, QString()};
             msColImmagine = QStringLiteral("§img§");
             mbImmagini = true;
         }
     }
 
-    delete mModello;
+    AiutoModello* vecchioModello = mModello;
     mModello = new AiutoModello(*richiesta.sorgente, colonne, richiesta.contesto, this);
     for (int i = 0; i < mModello->ColonneViste().size(); ++i) {
         const QString t = richiesta.titoli.value(mModello->ColonneViste()[i].nome.toLower());
         if (!t.isEmpty())
             mModello->ImpostaTitolo(i, t);
     }
+    // The view does not release the selection model of the list before.
+    QItemSelectionModel* vecchia = dbgAiuto->selectionModel();
     dbgAiuto->setModel(mModello);
+    delete vecchia;
+    delete vecchioModello;
     connect(dbgAiuto->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { aggiornaImmagine(); });
 

@@ -37,6 +37,7 @@ public:
         QString titolo; // caption
         int indice;     // position in the row read (Sorgente::Pagina)
         int larghezza;  // characters, 0 = by content
+        QString formato; // "" as read, "data", or a number mask
     };
 
     AiutoModello(AiutoDati::Sorgente sorgente, QList<AiutoDati::Colonna> colonne, AiutoDati::Contesto contesto,
@@ -62,6 +63,9 @@ public:
     QString Codice(int riga) const;         // as the code control takes it
     QString Descrizione(int riga) const;
     QVariant ValoreColonna(int riga, const QString& nome) const;
+    // A value as a list cell shows it: dates dd/mm/yyyy, numbers with the
+    // column's mask (exact numbers come from some drivers as SQL text).
+    static QString TestoCella(const QVariant& valore, const QString& formato);
     // The last database error ("" when none).
     QString Errore() const { return msErrore; }
     // Pages read since the last search (for the tests of the paging).

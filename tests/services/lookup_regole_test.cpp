@@ -153,6 +153,28 @@ TEST(LookupRegole, TastiDellaFinestraDiRicerca)
     }
 }
 
+TEST(LookupRegole, TestoDelleCelleDellaLista)
+{
+    const QString prezzo = QStringLiteral("#,##0.00^^^^");
+    struct Caso {
+        QVariant valore;
+        QString formato;
+        const char* atteso;
+    } casi[] = {
+        {QStringLiteral("4.500000"), prezzo, "4,50"},     // exact number as SQL text
+        {4.5, prezzo, "4,50"},
+        {QStringLiteral("1234.567800"), prezzo, "1.234,5678"},
+        {22.0, QStringLiteral("#,##0.^^"), "22"},
+        {QStringLiteral("2026-01-31"), QStringLiteral("data"), "31/01/2026"},
+        {QDate(2026, 3, 1), QString(), "01/03/2026"},
+        {QStringLiteral("0001"), QString(), "0001"},     // a code stays as it is
+        {QStringLiteral("N8C"), prezzo, "N8C"},          // not a number: as it is
+        {QVariant(), prezzo, ""},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(AiutoModello::TestoCella(c.valore, c.formato), QString::fromUtf8(c.atteso)) << c.atteso;
+}
+
 TEST(LookupRegole, FineDelPrefissoEChiaviDelRegistro)
 {
     EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("AB")), QStringLiteral("AC"));
