@@ -2,6 +2,7 @@
 
 #include "platform/gestconn.h"
 #include "platform/utilglob.h"
+#include "services/decodifica.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -151,7 +152,9 @@ std::optional<QVariantList> Sorgente::ValoriCodice(const QString& codice) const
         const QString piano = UtilGlob::TogliFormato(c, QStringLiteral("Conto"));
         if (piano.size() < 5)
             return std::nullopt;
-        return QVariantList{piano.left(2), piano.mid(2, 2), piano.mid(4)};
+        QString g, m, c;
+        AziendaUtil::SplitConto(piano, g, m, c);
+        return QVariantList{g, m, c};
     }
     if (mChiave.codiceNumerico) {
         bool ok = false;
@@ -334,17 +337,20 @@ Sql Sorgente::SqlPagina(const QList<Colonna>& colonne, Ricerca ricerca, int nume
     switch (ricerca) {
     case Ricerca::Codice:
         if (mChiave.codiceConto) {
+            // The parts typed so far: the last one as a prefix.
             const QString piano = UtilGlob::TogliFormato(t, QStringLiteral("Conto"));
+            QString g, m, c;
+            AziendaUtil::SplitConto(piano, g, m, c);
             if (piano.size() <= 2) {
-                prefisso(codici[0], piano);
+                prefisso(codici[0], g);
             } else if (piano.size() <= 4) {
                 dove << codici[0] + QStringLiteral(" = ?");
-                sql.parametri << piano.left(2);
-                prefisso(codici[1], piano.mid(2));
+                sql.parametri << g;
+                prefisso(codici[1], m);
             } else {
                 dove << codici[0] + QStringLiteral(" = ?") << codici[1] + QStringLiteral(" = ?");
-                sql.parametri << piano.left(2) << piano.mid(2, 2);
-                prefisso(codici[2], piano.mid(4));
+                sql.parametri << g << m;
+                prefisso(codici[2], c);
             }
         } else if (mChiave.codiceNumerico) {
             bool ok = false;

@@ -6,6 +6,7 @@
 #include "platform/utilglob_ui.h"
 #include "runtime/stato.h"
 #include "services/frmaiuto.h"
+#include "services/decodifica.h"
 #include "services/frmmsgcom.h"
 
 #include <QAbstractButton>
@@ -240,9 +241,7 @@ AiutoDati::Contesto AziAiutoDecod::Contesto(const Chiave& chiave, const QVariant
         const QString piano = UtilGlob::TogliFormato(conto.trimmed(), QStringLiteral("Conto"));
         if (!piano.isEmpty()) {
             c.perConto = true;
-            c.gruppo = piano.left(2);
-            c.mastro = piano.mid(2, 2);
-            c.conto = piano.mid(4);
+            AziendaUtil::SplitConto(piano, c.gruppo, c.mastro, c.conto);
         } else if (pvFiltro.isValid()) {
             // Asked for one customer's rows without a customer: none.
             c.perConto = true;
