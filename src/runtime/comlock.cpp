@@ -157,14 +157,21 @@ int Terminale::NumBlocchi() const
     return n;
 }
 
+GestConn& Terminale::gc() const
+{
+    if (!mGestConn)
+        throw ErroreDb(ErroriDb::OggettoNonValido, QStringLiteral("Connessione al database dell'azienda chiusa"));
+    return *mGestConn;
+}
+
 QString Terminale::connAttiva() const
 {
     // A database file admits one writer at a time: while this program's own
     // company connection is inside a transaction, a second connection would
     // wait for it (and time out); the lock statements join that transaction,
     // reads included, so that they see the locks written in it.
-    if (msConnBlocchi != msConnDati && mGestConn->Aperta(msConnDati) &&
-        mGestConn->MotoreConn(msConnDati) == Motore::Sqlite && mGestConn->LivelloTrans(msConnDati) > 0)
+    if (msConnBlocchi != msConnDati && gc().Aperta(msConnDati) &&
+        gc().MotoreConn(msConnDati) == Motore::Sqlite && gc().LivelloTrans(msConnDati) > 0)
         return msConnDati;
     return msConnBlocchi;
 }
@@ -190,7 +197,7 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
     // Reads the lock row of the document into the out arguments; false when
     // there is none.
     const auto leggiTitolare = [&]() {
-        QSqlQuery q = mGestConn->Esegui(
+        QSqlQuery q = gc().Esegui(
             connAttiva(),
             QStringLiteral("Select Utente, Varie, Stato, Gestione from LockGest"
                            " Where Tipo = ? AND Anno = ? AND NumReg = ?"),
@@ -238,7 +245,7 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
             if (m.pila.empty() || !m.pila.back())
                 throw erroreSenzaBlocco();
             const Riga& r = *m.pila.back();
-            const int toccate = mGestConn->EseguiSqlPar(
+            const int toccate = gc().EseguiSqlPar(
                 connAttiva(),
                 QStringLiteral("Update LockGest Set Stato = ?"
                                " Where Tipo = ? AND Anno = ? AND NumReg = ? AND Utente = ? AND Ora = ?"),
@@ -266,7 +273,7 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
             r.utente = mUtente ? mUtente() : QString();
             r.ora = adesso();
             try {
-                mGestConn->EseguiSqlPar(
+                gc().EseguiSqlPar(
                     connAttiva(),
                     QStringLiteral("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie,"
                                    " PadreTipo, PadreAnno, PadreNumReg) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -322,7 +329,7 @@ void Terminale::SbloccaRecord(const QString& psManiglia, bool pbChiudi)
     if (!m.pila.empty()) {
         if (const std::optional<Riga>& voce = m.pila.back()) {
             try {
-                mGestConn->EseguiSqlPar(
+                gc().EseguiSqlPar(
                     connAttiva(),
                     QStringLiteral("Delete from LockGest"
                                    " Where Tipo = ? AND Anno = ? AND NumReg = ? AND Utente = ? AND Ora = ?"),
@@ -348,6 +355,7 @@ namespace {
 struct StatoProcesso {
     std::unique_ptr<Terminale> terminale;
     bool connPropria = false; // the lock connection was opened here
+    bool impostata = false;   // set up by ImpostaConnessioni, not from the module state
 };
 
 StatoProcesso& processo()
@@ -389,7 +397,9 @@ void aggiornaChiaveStandard()
 
 } // namespace
 
-void ImpostaConnessioni(GestConn* gestConn, const QString& nomeConnDati, const QString& nomeConnBlocchi)
+namespace {
+
+void costruisci(GestConn* gestConn, const QString& nomeConnDati, const QString& nomeConnBlocchi)
 {
     Chiudi();
     StatoProcesso& s = processo();
@@ -402,14 +412,27 @@ void ImpostaConnessioni(GestConn* gestConn, const QString& nomeConnDati, const Q
     aggiornaChiaveStandard();
 }
 
+} // namespace
+
+void ImpostaConnessioni(GestConn* gestConn, const QString& nomeConnDati, const QString& nomeConnBlocchi)
+{
+    costruisci(gestConn, nomeConnDati, nomeConnBlocchi);
+    processo().impostata = true;
+}
+
 Terminale& Processo()
 {
     StatoProcesso& s = processo();
-    if (!s.terminale || s.terminale->gestConn() != mainPakrel::ggConnessione ||
-        !uguali(s.terminale->NomeConnDati(), mainPakrel::gsNomeConn)) {
+    // A terminal set up explicitly stays while its connection manager lives;
+    // otherwise the terminal follows the company connection of the module
+    // state (a reopened company database gets a terminal of its own).
+    const bool valida = s.terminale && s.terminale->gestConn() &&
+                        (s.impostata || (s.terminale->gestConn() == mainPakrel::ggConnessione &&
+                                         uguali(s.terminale->NomeConnDati(), mainPakrel::gsNomeConn)));
+    if (!valida) {
         if (!mainPakrel::ggConnessione)
             throw ErroreDb(ErroriDb::OggettoNonValido, QStringLiteral("Database dell'azienda non aperto"));
-        ImpostaConnessioni(mainPakrel::ggConnessione, mainPakrel::gsNomeConn);
+        costruisci(mainPakrel::ggConnessione, mainPakrel::gsNomeConn, QString());
     }
     return *s.terminale;
 }
@@ -428,6 +451,7 @@ void Chiudi()
     }
     s.terminale.reset();
     s.connPropria = false;
+    s.impostata = false;
     gsKeyLock.clear();
 }
 

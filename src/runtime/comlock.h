@@ -35,14 +35,15 @@
 // it, and ComLock::gsKeyLock holds its key while anything is on it (empty
 // otherwise). Any other handle text names a handle of the caller's own.
 
+#include "platform/gestconn.h"
+
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class GestConn;
 
 namespace ComLock {
 
@@ -101,7 +102,8 @@ public:
     // Number of lock rows this terminal holds, over all its handles.
     int NumBlocchi() const;
 
-    GestConn* gestConn() const { return mGestConn; }
+    // The connection manager; null once it has been destroyed.
+    GestConn* gestConn() const { return mGestConn.data(); }
     const QString& NomeConnDati() const { return msConnDati; }
     const QString& NomeConnBlocchi() const { return msConnBlocchi; }
 
@@ -112,7 +114,8 @@ private:
     const Maniglia* trovaManiglia(const QString& psManiglia) const;
     QString connAttiva() const;
 
-    GestConn* mGestConn;
+    GestConn& gc() const; // raises ErroreDb when the manager is gone
+    QPointer<GestConn> mGestConn;
     QString msConnDati;
     QString msConnBlocchi;
     std::function<QString()> mUtente;
@@ -156,10 +159,12 @@ bool BloccoAttivo(const QString& psManiglia = ManigliaStandard);
 // The program's terminal. Built on first use on the company connection
 // (mainPakrel::ggConnessione, mainPakrel::gsNomeConn), with a second
 // connection of its own on the same database for the locks, and the menu
-// client's current user.
+// client's current user; built again when the company connection changes.
+// Raises ErroreDb when no company database is open.
 Terminale& Processo();
-// Sets up the program's terminal on given connections (start-up, tests).
-// An empty nomeConnBlocchi opens the lock connection on first use.
+// Sets up the program's terminal on given connections (tests, tools); it
+// stays until Chiudi or until that connection manager is destroyed. An empty
+// nomeConnBlocchi opens a lock connection on the database of nomeConnDati.
 void ImpostaConnessioni(GestConn* gestConn, const QString& nomeConnDati, const QString& nomeConnBlocchi = QString());
 // Forgets the program's terminal (closing the lock connection it opened);
 // the lock rows it holds stay in the table. For shutdown and tests.

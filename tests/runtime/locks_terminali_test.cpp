@@ -424,6 +424,22 @@ TEST_P(LocksTest, DatabaseErrorsGiveThree)
     ComLock::SbloccaRecord(true);
 }
 
+TEST_P(LocksTest, ConnectionManagerClosedFirstIsNoCrash)
+{
+    // At shutdown the connection manager may go before the lock module.
+    auto gestore = std::make_unique<GestConn>();
+    const QString c = db().ApriAltraConnessione(*gestore);
+    ComLock::ImpostaConnessioni(gestore.get(), c);
+    ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("0"), Tipo, 2024, 60, true, false, ComLock::ManigliaStandard, Descr),
+              0);
+    gestore.reset();
+    ComLock::SbloccaRecord(true);
+    EXPECT_EQ(ComLock::Processo().gestConn(), gc()) << "the program's terminal follows the company connection";
+    EXPECT_EQ(bloccaAltro(2024, 60, false), 1) << "the lock row of the closed terminal stays for the recovery utility";
+    ComLock::Chiudi();
+    EXPECT_TRUE(ComLock::gsKeyLock.isEmpty());
+}
+
 PAKREL_SU_ENTRAMBI_I_MOTORI(LocksTest);
 
 } // namespace
