@@ -162,6 +162,17 @@ QString GestConn::ApriConn(const QString& nomeDb, int, bool, bool, const QString
         connessione += QStringLiteral(";UID=") + valoreConnect(uid);
     if (!pwd.isEmpty() && !contieneChiave(connessione, QStringLiteral("PWD")))
         connessione += QStringLiteral(";PWD=") + valoreConnect(pwd);
+    // Qt's ODBC driver puts "FILEDSN=" before a name holding ".dsn" and
+    // "DSN=" before one without "DRIVER=" or "SERVER=": hand it the text
+    // without the prefix it adds itself.
+    if (!connessione.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) &&
+        !connessione.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)) {
+        const QLatin1String prefisso = connessione.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)
+                                           ? QLatin1String("FILEDSN=")
+                                           : QLatin1String("DSN=");
+        if (connessione.startsWith(prefisso, Qt::CaseInsensitive))
+            connessione = connessione.mid(prefisso.size());
+    }
     return apri(QStringLiteral("QODBC"), connessione, QString(), QString(), Motore::Postgres, descrizione);
 }
 

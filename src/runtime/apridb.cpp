@@ -32,6 +32,20 @@ bool esiste(const QString& percorso)
     return !percorso.trimmed().isEmpty() && UtilGlob::EsisteFile(percorso.trimmed());
 }
 
+// Qt's ODBC driver puts "FILEDSN=" before a text holding ".dsn" and "DSN="
+// before one without "DRIVER=" or "SERVER=": it gets the text without the
+// prefix it adds itself.
+QString nomePerQodbc(const QString& testo)
+{
+    if (testo.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        testo.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return testo;
+    const QLatin1String prefisso = testo.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)
+                                       ? QLatin1String("FILEDSN=")
+                                       : QLatin1String("DSN=");
+    return testo.startsWith(prefisso, Qt::CaseInsensitive) ? testo.mid(prefisso.size()) : testo;
+}
+
 void rilascia()
 {
     mainPakrel::AzzeraErrore(true);
@@ -220,7 +234,7 @@ QSqlDatabase* ApriDatabase(const QString& nomeDb, const QString& utente, const Q
         throw ErroreDb(ErroriDb::FileNonTrovato, QString(), contesto);
     auto* db = new QSqlDatabase(QSqlDatabase::addDatabase(file ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"),
                                                           nomeQt));
-    db->setDatabaseName(file ? nomeDb : connect.mid(5)); // without "ODBC;"
+    db->setDatabaseName(file ? nomeDb : nomePerQodbc(connect.mid(5))); // without "ODBC;"
     if (!db->open()) {
         const ErroreDb errore = ErroreDb::daSql(db->lastError(), motore, contesto);
         delete db;
