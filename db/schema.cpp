@@ -177,7 +177,10 @@ QStringList Tabelle()
 
 QString Impronta()
 {
-    return QString::fromLatin1(QCryptographicHash::hash(sorgente().testo, QCryptographicHash::Sha1).toHex().left(12));
+    // Bumped when the loader changes what it makes of the same files.
+    static const QByteArray versioneCaricatore = QByteArrayLiteral("caricatore 1\n");
+    return QString::fromLatin1(
+        QCryptographicHash::hash(versioneCaricatore + sorgente().testo, QCryptographicHash::Sha1).toHex().left(12));
 }
 
 } // namespace SchemaDb

@@ -19,7 +19,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The private PostgreSQL server for the tests that run on an ODBC data source.
 if [ -x scripts/pg-test-server.sh ] && [ "${PAKREL_NO_PG:-}" != "1" ]; then
-  eval "$(bash scripts/pg-test-server.sh start)"
+  # A server that does not start stops the run: the PostgreSQL cases would
+  # otherwise be skipped and the run look green.
+  PG_ENV=$(bash scripts/pg-test-server.sh start)
+  eval "$PG_ENV"
   trap 'bash scripts/pg-test-server.sh stop >/dev/null 2>&1 || true' EXIT
 fi
 
