@@ -46,14 +46,26 @@ void FinestraStd::RegistraTxtAppo(int piIndice, QWidget* casella)
     txtAppo.insert(piIndice, casella);
 }
 
-int FinestraStd::IndiceTxt(const QWidget* widget) const
+namespace {
+int indiceIn(const QMap<int, QWidget*>& caselle, const QWidget* widget, const QWidget* finestra)
 {
-    for (const QWidget* w = widget; w && w != mpFinestra; w = w->parentWidget()) {
-        for (auto it = txt.constBegin(); it != txt.constEnd(); ++it)
+    for (const QWidget* w = widget; w && w != finestra; w = w->parentWidget()) {
+        for (auto it = caselle.constBegin(); it != caselle.constEnd(); ++it)
             if (it.value() == w)
                 return it.key();
     }
     return -1;
+}
+} // namespace
+
+int FinestraStd::IndiceTxt(const QWidget* widget) const
+{
+    return indiceIn(txt, widget, mpFinestra);
+}
+
+int FinestraStd::IndiceTxtAppo(const QWidget* widget) const
+{
+    return indiceIn(txtAppo, widget, mpFinestra);
 }
 
 void FinestraStd::Form_KeyDown(int& KeyCode, int Shift)

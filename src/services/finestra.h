@@ -127,6 +127,7 @@ public:
     void RegistraTxtAppo(int piIndice, QWidget* casella);
     // The index of a txt box (or of the box a widget belongs to); -1 if none.
     int IndiceTxt(const QWidget* widget) const;
+    int IndiceTxtAppo(const QWidget* widget) const;
 
     // Force flag of the focus colouring (the order header passes true).
     bool obColoreForzato = false;
@@ -140,15 +141,32 @@ public:
     // --- hooks ---
     // A command (toolbar key, function key or internal call).
     virtual void ButtonComando(const QString& /*psChiave*/) {}
-    // Key preview. The defaults run the standard chain: GestTastiForm and,
-    // unless it handled the key, GestTastiFunzione with oFlag; GestKeyPress.
+    // Keys reach the window first (key preview), then the txt or txtAppo box
+    // that has the focus, in this order for each key:
+    //   Form_KeyDown, txt_KeyDown      key code (0 = the key is consumed)
+    //   Form_KeyPress, txt_KeyPress    character (0 = dropped; another
+    //                                  character is typed in its place)
+    //   Form_KeyUp, txt_KeyUp          key released (auto-repeat excluded)
+    // The defaults of the form handlers run the standard chain:
+    // GestTastiForm and, unless it handled the key, GestTastiFunzione with
+    // oFlag; GestKeyPress. A window that wants its own keys handles them in
+    // its override and calls the base for the others. Enter moves to the
+    // next field and Esc is dropped (neither closes a dialog): a dialog that
+    // confirms on Enter or cancels on Esc handles key code 13 or 27 in its
+    // Form_KeyDown. Qt shortcuts of actions bypass the preview: give the
+    // toolbar actions no shortcut and answer TastoPremuto instead.
     virtual void Form_KeyDown(int& KeyCode, int Shift);
     virtual void Form_KeyPress(int& KeyAscii);
+    virtual void Form_KeyUp(int& /*KeyCode*/, int /*Shift*/) {}
     // The text boxes. The defaults: select the text and colour the box
     // (got focus); colour it back (lost focus).
     virtual void txt_GotFocus(int piIndice);
     virtual void txt_LostFocus(int piIndice);
+    virtual void txt_KeyDown(int /*piIndice*/, int& /*KeyCode*/, int /*Shift*/) {}
+    virtual void txt_KeyPress(int /*piIndice*/, int& /*KeyAscii*/) {}
     virtual void txt_KeyUp(int /*piIndice*/, int /*KeyCode*/, int /*Shift*/) {}
+    virtual void txtAppo_KeyDown(int /*piIndice*/, int& /*KeyCode*/, int /*Shift*/) {}
+    virtual void txtAppo_KeyPress(int /*piIndice*/, int& /*KeyAscii*/) {}
     virtual void txtAppo_KeyUp(int /*piIndice*/, int /*KeyCode*/, int /*Shift*/) {}
 
     // An error that escaped a key or focus handler; the default reports it

@@ -274,6 +274,8 @@ public:
         switch (evento->type()) {
         case QEvent::KeyPress:
             return tasto(oggetto, static_cast<QKeyEvent*>(evento));
+        case QEvent::KeyRelease:
+            return rilascio(oggetto, static_cast<QKeyEvent*>(evento));
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             fuoco(oggetto, static_cast<QFocusEvent*>(evento));
@@ -286,32 +288,46 @@ public:
 private:
     bool mbInviando = false;
 
-    bool tasto(QObject* oggetto, QKeyEvent* evento)
+    // The standard window that previews a key event at this receiver: once
+    // per key, at the widget that has the focus (or at the window when
+    // nothing has it), not again while the event climbs to the parents.
+    FinestraStd* anteprima(QObject* oggetto) const
     {
-        if (mbInviando)
-            return false;
         auto* w = qobject_cast<QWidget*>(oggetto);
         if (!w)
-            return false;
-        // Once per key: at the widget that has the focus (or at the window
-        // when nothing has it), not again while the event climbs to parents.
+            return nullptr;
         QWidget* fuoco = QApplication::focusWidget();
         if (!fuoco)
             fuoco = w->window()->focusWidget();
         if (fuoco ? w != fuoco : !w->isWindow())
-            return false;
+            return nullptr;
         FinestraStd* f = FinestraStd::Di(w);
-        if (!f || !f->obKeyPreview)
+        return f && f->obKeyPreview ? f : nullptr;
+    }
+
+    bool tasto(QObject* oggetto, QKeyEvent* evento)
+    {
+        if (mbInviando)
             return false;
+        FinestraStd* f = anteprima(oggetto);
+        if (!f)
+            return false;
+        auto* w = static_cast<QWidget*>(oggetto);
         // Enter on a focused push button presses it, before the window sees it.
         if (qobject_cast<QPushButton*>(w) && (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter))
             return false;
+        const int txt = f->IndiceTxt(w);
+        const int txtAppo = txt < 0 ? f->IndiceTxtAppo(w) : -1;
 
         int codice = Tasti::CodiceTasto(evento);
         const int shift = Tasti::StatoShift(evento);
         try {
             if (codice != 0) {
                 f->Form_KeyDown(codice, shift);
+                if (codice != 0 && txt >= 0)
+                    f->txt_KeyDown(txt, codice, shift);
+                else if (codice != 0 && txtAppo >= 0)
+                    f->txtAppo_KeyDown(txtAppo, codice, shift);
                 if (codice == 0)
                     return true;
             }
@@ -321,6 +337,10 @@ private:
             const int carattere = testo.at(0).unicode();
             int nuovo = carattere;
             f->Form_KeyPress(nuovo);
+            if (nuovo != 0 && txt >= 0)
+                f->txt_KeyPress(txt, nuovo);
+            else if (nuovo != 0 && txtAppo >= 0)
+                f->txtAppo_KeyPress(txtAppo, nuovo);
             if (nuovo == carattere)
                 return false;
             if (nuovo == 0)
@@ -337,6 +357,33 @@ private:
             f->ErroreGestore();
             return true;
         }
+    }
+
+    bool rilascio(QObject* oggetto, QKeyEvent* evento)
+    {
+        if (mbInviando || evento->isAutoRepeat())
+            return false;
+        FinestraStd* f = anteprima(oggetto);
+        if (!f)
+            return false;
+        auto* w = static_cast<QWidget*>(oggetto);
+        int codice = Tasti::CodiceTasto(evento);
+        if (codice == 0)
+            return false;
+        const int shift = Tasti::StatoShift(evento);
+        try {
+            f->Form_KeyUp(codice, shift);
+            if (codice == 0)
+                return true;
+            if (const int i = f->IndiceTxt(w); i >= 0)
+                f->txt_KeyUp(i, codice, shift);
+            else if (const int j = f->IndiceTxtAppo(w); j >= 0)
+                f->txtAppo_KeyUp(j, codice, shift);
+        } catch (...) {
+            f->ErroreGestore();
+            return true;
+        }
+        return false;
     }
 
     // Got and lost focus of the txt boxes. Switching to another
@@ -420,9 +467,28 @@ int CodiceTasto(const QKeyEvent* evento)
     case Qt::Key_CapsLock: return 20;
     default: break;
     }
-    // Letters, digits and the other printable keys keep their character code.
-    if (k > 32 && k < 128)
+    // Letters and digits keep their character code.
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
         return k;
+    // Punctuation keys have codes of their own, which never meet the codes
+    // of the navigation keys (the "." key is 190, Delete is 46).
+    switch (k) {
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Minus: return 189;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_Slash: return 191;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 92; // the key of the comparison-mode switch (Ctrl+Alt+"\")
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: break;
+    }
+    // Any other character key (shifted symbols, accented letters).
+    if (!evento->text().isEmpty() && evento->text().at(0).isPrint())
+        return AltroCarattere;
     return 0;
 }
 

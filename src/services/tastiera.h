@@ -4,7 +4,8 @@
 // Key codes inside the program are the VB key codes the settings and the
 // menu program use (F1 = 112 ... F12 = 123, Enter 13, Esc 27, Page Up 33,
 // Page Down 34, End 35, Home 36, arrows 37-40, letters 65-90, keypad
-// decimal point 110); the shift state adds 1 Shift, 2 Ctrl, 4 Alt. Qt keys
+// decimal point 110, "." 190, "," 188, "-" 189); the shift state adds 1
+// Shift, 2 Ctrl, 4 Alt. Qt keys
 // are translated once, in CodiceTasto/StatoShift, by the application event
 // filter that gives every standard window its key preview.
 
@@ -33,6 +34,9 @@ inline constexpr int F2 = 113;
 inline constexpr int F10 = 121;
 inline constexpr int F12 = 123;
 inline constexpr int DecimaleTastierino = 110;
+inline constexpr int Canc = 46;            // Delete
+inline constexpr int Punto = 190;          // "." of the main keyboard
+inline constexpr int AltroCarattere = 223; // any other character key
 inline constexpr int MaskShift = 1;
 inline constexpr int MaskCtrl = 2;
 inline constexpr int MaskAlt = 4;

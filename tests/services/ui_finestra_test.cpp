@@ -72,6 +72,22 @@ public:
         RegistraTxt(4, c);
     }
     void ButtonComando(const QString& chiave) override { comandi << chiave; }
+
+    // The field handlers a window adds: codes in upper case in txt(2), a
+    // look-up on F2 released in any field, the Delete key refused in txt(1).
+    QList<std::pair<int, int>> rilasciati, premuti;
+    void txt_KeyPress(int i, int& carattere) override
+    {
+        if (i == 2)
+            carattere = QChar(carattere).toUpper().unicode();
+    }
+    void txt_KeyDown(int i, int& codice, int) override
+    {
+        premuti << std::make_pair(i, codice);
+        if (i == 1 && codice == 46)
+            codice = 0;
+    }
+    void txt_KeyUp(int i, int codice, int) override { rilasciati << std::make_pair(i, codice); }
 };
 
 class FinestraStandard : public AmbienteUi {
@@ -271,6 +287,63 @@ TEST_F(FinestraStandard, EnterInAGridIsLeftToTheGrid)
     tasto(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget()->window(), f.get());
     EXPECT_TRUE(f->griglia->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f->griglia);
+}
+
+// --------------------------------------------------------------- key codes
+
+TEST(CodiciTasto, QtKeysBecomeTheProgramsKeyCodes)
+{
+    struct Caso {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        const char* testo;
+        int codice;
+        int shift;
+    };
+    const QList<Caso> casi{
+        {Qt::Key_F1, Qt::NoModifier, "", 112, 0},        {Qt::Key_F12, Qt::NoModifier, "", 123, 0},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 0},  {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 0},
+        {Qt::Key_Escape, Qt::NoModifier, "", 27, 0},    {Qt::Key_PageUp, Qt::AltModifier, "", 33, 4},
+        {Qt::Key_PageDown, Qt::ControlModifier | Qt::AltModifier, "", 34, 6},
+        {Qt::Key_Home, Qt::NoModifier, "", 36, 0},      {Qt::Key_Down, Qt::ShiftModifier, "", 40, 1},
+        {Qt::Key_Delete, Qt::NoModifier, "", 46, 0},    {Qt::Key_A, Qt::ControlModifier, "", 65, 2},
+        {Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, "S", 83, 7},
+        {Qt::Key_7, Qt::NoModifier, "7", 55, 0},        {Qt::Key_7, Qt::KeypadModifier, "7", 103, 0},
+        {Qt::Key_Period, Qt::KeypadModifier, ".", 110, 0}, {Qt::Key_Comma, Qt::KeypadModifier, ",", 110, 0},
+        {Qt::Key_Period, Qt::NoModifier, ".", 190, 0},  {Qt::Key_Comma, Qt::NoModifier, ",", 188, 0},
+        {Qt::Key_Backslash, Qt::ControlModifier | Qt::AltModifier, "\\", 92, 6},
+        {Qt::Key_Exclam, Qt::ShiftModifier, "!", 223, 1},
+    };
+    for (const Caso& c : casi) {
+        const QKeyEvent evento(QEvent::KeyPress, c.tasto, c.modificatori, QString::fromLatin1(c.testo));
+        EXPECT_EQ(Tasti::CodiceTasto(&evento), c.codice) << c.tasto;
+        EXPECT_EQ(Tasti::StatoShift(&evento), c.shift) << c.tasto;
+    }
+}
+
+// ---------------------------------------------------------- field handlers
+
+TEST_F(FinestraStandard, TheFieldHandlersFollowTheWindowOnes)
+{
+    fuoco(f->b);
+    tasto(Qt::Key_A);
+    tasto(Qt::Key_1);
+    EXPECT_EQ(f->b->text(), QStringLiteral("A1"));
+    tasto(Qt::Key_F2);
+    ASSERT_FALSE(f->rilasciati.isEmpty());
+    EXPECT_EQ(f->rilasciati.last(), std::make_pair(2, 113));
+
+    fuoco(f->a);
+    f->a->setText(QStringLiteral("abc"));
+    f->a->setCursorPosition(0);
+    tasto(Qt::Key_Delete);
+    EXPECT_EQ(f->a->text(), QStringLiteral("abc"));
+    EXPECT_EQ(f->premuti.last(), std::make_pair(1, 46));
+    // A key the window consumed never reaches the field's handler.
+    const auto prima = f->premuti.size();
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(f->premuti.size(), prima);
+    EXPECT_EQ(QApplication::focusWidget(), f->b);
 }
 
 // ------------------------------------------------------------- characters

@@ -133,6 +133,21 @@ TEST_F(MsgCom, ASecondCallWhileOneIsOpenReturnsZeroAndShowsNothing)
     EXPECT_FALSE(frmMsgCom::Aperto());
 }
 
+TEST_F(MsgCom, TheNormalPointerShowsWhileTheDialogIsOpen)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape durante = Qt::BlankCursor;
+    frmMsgCom::RispostaAutomatica risposta([&durante](FrmMsgComFinestra& f) {
+        durante = QApplication::overrideCursor()->shape();
+        f.ComEsegui.at(0)->click();
+    });
+    frmMsgCom::msgCom(QStringLiteral("Attendere"), QStringLiteral("&Ok"));
+    EXPECT_EQ(durante, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+}
+
 TEST_F(MsgCom, TheMouseClickReturnsThatButton)
 {
     frmMsgCom::RispostaAutomatica risposta([](FrmMsgComFinestra& f) {
