@@ -34,6 +34,13 @@ QDateTime adesso()
     return QDateTime(ora.date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
+// A text written as a text: an empty one is '' in the row, never Null, so
+// that the row can be found again by it.
+QString testo(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 // A plain failure of the lock module itself, reported like a database error.
 ErroreDb erroreSenzaBlocco()
 {
@@ -249,7 +256,7 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
                 connAttiva(),
                 QStringLiteral("Update LockGest Set Stato = ?"
                                " Where Tipo = ? AND Anno = ? AND NumReg = ? AND Utente = ? AND Ora = ?"),
-                {psStato, r.tipo, r.anno, qlonglong(r.numReg), r.utente, r.ora});
+                {testo(psStato), r.tipo, r.anno, qlonglong(r.numReg), r.utente, r.ora});
             if (toccate == 0)
                 throw erroreSenzaBlocco(); // the row was removed from outside
             risultato = Bloccato;
@@ -270,15 +277,15 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
             r.tipo = psTipoDoc;
             r.anno = piAnno;
             r.numReg = plNumReg;
-            r.utente = mUtente ? mUtente() : QString();
+            r.utente = testo(mUtente ? mUtente() : QString());
             r.ora = adesso();
             try {
                 gc().EseguiSqlPar(
                     connAttiva(),
                     QStringLiteral("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie,"
                                    " PadreTipo, PadreAnno, PadreNumReg) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {r.tipo, r.anno, qlonglong(r.numReg), r.utente, psStato, r.ora, gestioneNuova, QString(),
-                     psPadreTipo, piPadreAnno, qlonglong(plPadreNumReg)});
+                    {r.tipo, r.anno, qlonglong(r.numReg), r.utente, testo(psStato), r.ora, testo(gestioneNuova),
+                     testo(QString()), testo(psPadreTipo), piPadreAnno, qlonglong(plPadreNumReg)});
                 presa = r;
                 risultato = Bloccato;
             } catch (const ErroreDb& e) {
@@ -316,6 +323,8 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
     // is unchanged.
     if (cerca)
         m.spingi(presa);
+    else if (m.pila.empty())
+        mManiglie.erase((psManiglia.isEmpty() ? ManigliaStandard : psManiglia).toLower());
     return risultato;
 }
 

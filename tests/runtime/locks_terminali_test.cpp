@@ -342,6 +342,18 @@ TEST_P(LocksTest, RowRefusedByTheUniqueKeyNamesTheHolder)
     EXPECT_EQ(riga(2024, 50).utente, QStringLiteral("Neri"));
 }
 
+TEST_P(LocksTest, EmptyTextsAreWrittenAsTextsAndAnEmptyUserStillOwnsItsLock)
+{
+    utenteAltro = QString();
+    ASSERT_EQ(bloccaAltro(2024, 70, false), 0);
+    EXPECT_EQ(gc()->LeggiValore(conn(), QStringLiteral("Select Count(*) from LockGest Where Utente = '' And Varie = ''"
+                                                       " And PadreTipo = '' And PadreAnno = 0 And PadreNumReg = 0"))
+                  .toInt(),
+              1);
+    altro->SbloccaRecord(ComLock::ManigliaStandard, true);
+    EXPECT_EQ(righe(), 0);
+}
+
 TEST_P(LocksTest, CheckOnlyLooksWithoutTakingOrShowing)
 {
     frmMsgCom::RispostaAutomatica ok(1);
