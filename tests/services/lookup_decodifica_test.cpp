@@ -142,6 +142,19 @@ TEST_P(LookupDecodifica, ArticoliInattiviNascostiSoloSeRichiesto)
     EXPECT_EQ(AziendaUtil::gsNoDecInattivi, QStringLiteral("N"));
 }
 
+TEST_P(LookupDecodifica, LaRicercaAutomaticaDegliArticoliNonOffreGliInattivi)
+{
+    AziendaUtil::gsDecodHelpAbil = QStringLiteral("C");
+    for (const char* impostazione : {"S", "N"}) {
+        personale(QStringLiteral("Articoli"), QStringLiteral("NoDecInattivi"), QString::fromUtf8(impostazione));
+        AziendaUtil::gsNoDecInattivi.clear();
+        codice->setText(QStringLiteral("zain"));
+        Risponditore esci([](frmAiuto& f) { QTest::keyClick(f.txtCerca, Qt::Key_Escape); });
+        EXPECT_EQ(AziendaUtil::DecodCodice(QStringLiteral("Articolo"), codice.get(), descr.get()), 0);
+        EXPECT_EQ(esci.aperture, QLatin1String(impostazione) == QLatin1String("S") ? 0 : 1) << impostazione;
+    }
+}
+
 TEST_P(LookupDecodifica, ContoDecodificatoInFormaDiVisualizzazione)
 {
     codice->setText(QStringLiteral("01050003"));
