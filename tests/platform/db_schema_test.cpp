@@ -6,6 +6,7 @@
 #include "platform/erroredb.h"
 #include "platform/gestconn.h"
 #include "platform/recdat.h"
+#include "runtime/stato.h"
 #include "support/db_fixture.h"
 
 #include <QFile>
@@ -124,6 +125,23 @@ TEST(ConnessioneTest, SecretsAreRemovedFromTexts)
     EXPECT_EQ(TogliSegreti("Password = abc"), "Password = ***");
     const ErroreDb e(ErroriDb::LoginRifiutato, "connessione DSN=x;PWD=abc non riuscita");
     EXPECT_FALSE(e.descrizione().contains("abc"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DbAziendaTest, TheCompanyConnectionOfTheModuleStateNeverOutlivesItsDatabase)
+{
+    auto a = std::make_unique<testsupport::DbAzienda>();
+    EXPECT_EQ(mainPakrel::ggConnessione, a->gc());
+    auto b = std::make_unique<testsupport::DbAzienda>(testsupport::MotoreTest::Sqlite, false);
+    EXPECT_EQ(mainPakrel::ggConnessione, b->gc());
+    EXPECT_EQ(b->gc()->LeggiValore(b->conn(), "Select count(*) from Articoli").toInt(), 0) << "schema only";
+    a.reset(); // not in the order they were made
+    b.reset();
+    EXPECT_EQ(mainPakrel::ggConnessione, nullptr);
+    EXPECT_TRUE(mainPakrel::gsNomeConn.isEmpty());
 }
 
 } // namespace

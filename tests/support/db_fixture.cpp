@@ -154,8 +154,9 @@ DbAzienda::DbAzienda(MotoreTest motore, bool conDemo, bool globali)
 DbAzienda::~DbAzienda()
 {
     if (m_globali && mainPakrel::ggConnessione == m_gc.get()) {
-        mainPakrel::ggConnessione = m_vecchiaConnessione;
-        mainPakrel::gsNomeConn = m_vecchioNome;
+        // Another database made before this one may be gone already.
+        mainPakrel::ggConnessione = m_vecchiaConnessione.data();
+        mainPakrel::gsNomeConn = m_vecchiaConnessione ? m_vecchioNome : QString();
     }
     m_gc.reset();
     if (!m_database.isEmpty()) {

@@ -27,6 +27,7 @@
 
 #include "platform/gestconn.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ private:
     std::unique_ptr<GestConn> m_gc;
     QString m_conn;
     bool m_globali;
-    GestConn* m_vecchiaConnessione = nullptr;
+    QPointer<GestConn> m_vecchiaConnessione; // restored only while it lives
     QString m_vecchioNome;
 };
 
