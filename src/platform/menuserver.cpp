@@ -436,8 +436,11 @@ QJsonValue ServerMenu::gestisci(Sessione* s, const QString& op, const QJsonArray
     }
     if (op == QLatin1String("FileIni"))
         return fileIni();
-    if (op == QLatin1String("LeggiConfig"))
+    if (op == QLatin1String("LeggiConfig")) {
+        if (arg(0).compare(QLatin1String("ChiediPwdSql"), Qt::CaseInsensitive) == 0 && mRichiestaPwdSql)
+            mRichiestaPwdSql(*this);
         return MenuClient::aJson(config(arg(0), argomenti.value(1)));
+    }
     if (op == QLatin1String("ScriviConfig")) {
         impostaConfig(arg(0), argomenti.value(1));
         return QJsonValue();
@@ -500,6 +503,7 @@ QJsonValue ServerMenu::gestisci(Sessione* s, const QString& op, const QJsonArray
             {
                 QMutexLocker lock(&mMutex);
                 mValRun.insert(QStringLiteral("risultprglanc"), QString());
+                ++miAvviiInAttesa;
             }
             // The keys of the program to start come from the program itself,
             // which can answer only once this call is over.
@@ -548,26 +552,44 @@ QJsonValue ServerMenu::eseguiFunzione(Sessione* s, const QString& funzione, cons
     }
     if (f == QLatin1String("partito")) {
         QMutexLocker lock(&mMutex);
-        return mStatoAvvio.value(norm(dati.toString()), 3);
+        const auto it = mStatoAvvio.constFind(norm(dati.toString()));
+        if (it != mStatoAvvio.constEnd())
+            return *it;
+        // A start asked for whose program is not known yet is still starting.
+        return miAvviiInAttesa > 0 ? 1 : 3;
     }
     return QString();
 }
 
 void ServerMenu::avviaProgrammaRichiesto(Sessione* s)
 {
-    if (!s->canale)
+    QPointer<ServerMenu> vivo(this);
+    const auto concluso = [vivo]() {
+        if (!vivo)
+            return;
+        QMutexLocker lock(&vivo->mMutex);
+        if (vivo->miAvviiInAttesa > 0)
+            --vivo->miAvviiInAttesa;
+    };
+    if (!s->canale) {
+        concluso();
         return;
+    }
     const int numero = s->info.numero;
     auto prim = std::make_shared<QString>();
-    QPointer<ServerMenu> vivo(this);
-    inviaComando(numero, QStringLiteral("keyprgprim"), QString(), QString(), [vivo, numero, prim](bool ok, const QVariant& r) {
-        if (!vivo || !ok)
+    inviaComando(numero, QStringLiteral("keyprgprim"), QString(), QString(),
+                 [vivo, numero, prim, concluso](bool ok, const QVariant& r) {
+        if (!vivo || !ok) {
+            concluso();
             return;
+        }
         *prim = r.toString();
         vivo->inviaComando(numero, QStringLiteral("keyprgsec"), QString(), QString(),
-                           [vivo, prim](bool ok2, const QVariant& sec) {
-                               if (!vivo || !ok2)
+                           [vivo, prim, concluso](bool ok2, const QVariant& sec) {
+                               if (!vivo || !ok2) {
+                                   concluso();
                                    return;
+                               }
                                QString eseguibile;
                                {
                                    QMutexLocker lock(&vivo->mMutex);
@@ -582,11 +604,14 @@ void ServerMenu::avviaProgrammaRichiesto(Sessione* s)
                                    l.keySec = sec.toString();
                                    esito = vivo->lancia(l);
                                }
-                               QMutexLocker lock(&vivo->mMutex);
-                               vivo->mStatoAvvio.insert(norm(*prim), esito ? 3 : 2);
-                               if (!esito)
-                                   vivo->mValRun.insert(QStringLiteral("risultprglanc"),
-                                                        QStringLiteral("Programma %1 non disponibile").arg(*prim));
+                               {
+                                   QMutexLocker lock(&vivo->mMutex);
+                                   vivo->mStatoAvvio.insert(norm(*prim), esito ? 3 : 2);
+                                   if (!esito)
+                                       vivo->mValRun.insert(QStringLiteral("risultprglanc"),
+                                                            QStringLiteral("Programma %1 non disponibile").arg(*prim));
+                               }
+                               concluso();
                            });
     });
 }

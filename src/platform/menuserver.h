@@ -98,6 +98,10 @@ public:
     QString login() const;
     QDate dataLavoro() const;
     void registraProgramma(const QString& chiave, const QString& eseguibile);
+    // Run (in the server's thread) when a program reads "ChiediPwdSql": the
+    // menu asks the user for the SQL user and password and stores them as
+    // "SqlLogin" and "SqlPwd".
+    void impostaRichiestaPwdSql(std::function<void(ServerMenu&)> richiesta) { mRichiestaPwdSql = std::move(richiesta); }
     QVariant valRun(const QString& nome) const;
 
     bool caricaIni(const QString& percorso, QString* errore = nullptr);
@@ -168,6 +172,7 @@ private:
     QHash<QString, QString> mProgrammi;               // lower key -> executable
     QHash<QString, QVariant> mValRun;
     QHash<QString, int> mStatoAvvio;                  // lower program name -> 1 starting, 2 failed, 3 running
+    int miAvviiInAttesa = 0;                          // start requests whose keys are not known yet
     QString msUtente = QStringLiteral("Utente"), msLogin = QStringLiteral("utente");
     QString msTerminale;
     QDate mDataLavoro;
@@ -187,4 +192,5 @@ private:
     QList<LancioInCorso> mLanci;
     int miUltimoLancio = 0;
     QHash<QString, DatiLancio> mAttivazioni; // keySec -> launch data of a pending "attiva"
+    std::function<void(ServerMenu&)> mRichiestaPwdSql;
 };

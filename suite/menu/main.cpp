@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -83,6 +84,21 @@ int main(int argc, char** argv)
         return 1;
     }
     server.registraProgramma(QStringLiteral("OrdVen"), programmaOrdini());
+    server.impostaRichiestaPwdSql([](ServerMenu& s) {
+        bool ok = false;
+        const QString utente = QInputDialog::getText(nullptr, QStringLiteral("Accesso al database"),
+                                                     QStringLiteral("Utente SQL"), QLineEdit::Normal,
+                                                     s.config(QStringLiteral("SqlLogin")).toString(), &ok);
+        if (!ok)
+            return;
+        const QString password = QInputDialog::getText(nullptr, QStringLiteral("Accesso al database"),
+                                                       QStringLiteral("Password SQL"), QLineEdit::Password,
+                                                       QString(), &ok);
+        if (!ok)
+            return;
+        s.impostaConfig(QStringLiteral("SqlLogin"), utente);
+        s.impostaConfig(QStringLiteral("SqlPwd"), password);
+    });
 
     FinestraMenu finestra(server, percorsi, programmaOrdini(), opzioni.isSet(traccia));
     finestra.show();

@@ -144,3 +144,26 @@ TEST_F(ComandiMenu, FineSenzaFigliVaDirettamenteAllaChiusura)
     EXPECT_TRUE(nessuna.Testi().isEmpty()) << "no question without a child window";
     EXPECT_EQ(chiusure, 1);
 }
+
+TEST_F(ComandiMenu, IlMenuAvviaIlProgrammaChiestoConLeChiaviDelProgramma)
+{
+    menu->server().registraProgramma("StaOrd", "/bin/true");
+    UtilClient::gsKeyPrgPrim = "StaOrd";
+    UtilClient::gsKeyPrgSec = "SOrd";
+    MenuClient* c = mainPakrel::ggMenuClient;
+    c->ScriviValRun("StaOrdProgramma", 12, true, "OrdVenS1");
+    c->InviaComando("Tutti", "SelezioneDaFile");
+    EXPECT_EQ(c->LeggiValRun("RisUltPrgLanc", {}, "", {}).toString(), "") << "the request was accepted";
+    EXPECT_EQ(c->EseguiFunzione("Partito", "Tutti", "StaOrd").toInt(), 1) << "starting until the keys are known";
+    // The menu asks the program for the keys (through the event loop) and
+    // starts the program registered under the first one.
+    EXPECT_TRUE(gira(10000, [&] { return c->EseguiFunzione("Partito", "Tutti", "StaOrd").toInt() != 1; }));
+    EXPECT_EQ(c->EseguiFunzione("Partito", "Tutti", "StaOrd").toInt(), 3);
+
+    UtilClient::gsKeyPrgPrim = "Sconosciuto";
+    c->InviaComando("Tutti", "SelezioneDaFile");
+    EXPECT_TRUE(gira(10000, [&] { return c->EseguiFunzione("Partito", "Tutti", "Sconosciuto").toInt() == 2; }));
+    EXPECT_FALSE(c->LeggiValRun("RisUltPrgLanc", {}, "", {}).toString().isEmpty());
+    UtilClient::gsKeyPrgPrim.clear();
+    UtilClient::gsKeyPrgSec.clear();
+}
