@@ -220,8 +220,12 @@ QString GestConn::apri(const QString& driver, const QString& databaseName, const
             q.finish();
             Esegui(cr.nome, QStringLiteral("PRAGMA synchronous=NORMAL"), {}, contesto);
         } else {
-            Esegui(cr.nome, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"),
-                   {}, contesto);
+            // The same reading of literals whatever the server's own settings:
+            // a backslash is a backslash ('a\b' as SQLite reads it), dates
+            // are year-month-day.
+            for (const char* impostazione : {"SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED",
+                                             "SET standard_conforming_strings = on", "SET DateStyle = 'ISO, YMD'"})
+                Esegui(cr.nome, QString::fromLatin1(impostazione), {}, contesto);
             ScriviPar(cr.nome + QStringLiteral(":DbTipoSql"), TipoParametro, true);
         }
         impostaAttesa(cr);

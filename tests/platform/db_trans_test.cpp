@@ -193,6 +193,27 @@ TEST_P(TransTest, UtilGlobTransactionsNameTheirConnection)
     EXPECT_EQ(gc()->LivelloTrans(conn()), 0);
 }
 
+TEST_P(TransTest, ServerTransactionsReadOnlyCommittedRows)
+{
+    if (!postgres()) {
+        EXPECT_FALSE(gc()->LeggiPar(conn() + ":DbTipoSql").toBool()) << "a database file is not a server";
+        return;
+    }
+    EXPECT_TRUE(gc()->LeggiPar(conn() + ":DbTipoSql").toBool());
+    utilprg::GuardiaTrans trans;
+    EXPECT_EQ(gc()->LeggiValore(conn(), "SHOW transaction_isolation").toString(), "read committed");
+    // What another terminal has not committed yet is not seen.
+    GestConn secondo;
+    const QString c2 = db().ApriAltraConnessione(secondo);
+    secondo.IniziaTrans(c2);
+    secondo.EseguiSql(c2, "Update ArticoliProg set QtaImpCli = QtaImpCli + 1000 where Articolo = 'VITI-M6'");
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select sum(QtaImpCli) from ArticoliProg where Articolo = 'VITI-M6'").toInt(),
+              1000);
+    secondo.AnnullaTrans(c2);
+    trans.Conferma();
+    EXPECT_EQ(gc()->LeggiValore(conn(), "SHOW transaction_isolation").toString(), "read committed");
+}
+
 PAKREL_SU_ENTRAMBI_I_MOTORI(TransTest);
 
 } // namespace
