@@ -82,13 +82,22 @@ double arrotonda(double valore, QStringView modo, double passo, std::optional<in
     // Clean the representation error of the double before applying the mode.
     q = std::round(q * 1e9L) / 1e9L;
     const long double k = applica(q, modoDaLettera(modo));
-    // Scale back dividing by an exact power of ten where the exponent is
-    // negative, so that 0,01 comes out as the double nearest to 0,01.
-    long double r = k * static_cast<long double>(passo);
-    if (esp < 0)
-        r /= potenzaDieci(-esp);
+    // Scale back as k x (step written as a whole number) / an exact power of
+    // ten, so that 146 steps of 0,05 come out as the double nearest to 7,3
+    // and 0,01 as the double nearest to 0,01.
+    int decimaliPasso = 0;
+    long double passoIntero = passo;
+    while (decimaliPasso < 9 && std::fabs(passoIntero - std::round(passoIntero)) > 1e-9L) {
+        passoIntero *= 10.0L;
+        ++decimaliPasso;
+    }
+    passoIntero = std::round(passoIntero);
+    long double r = k * passoIntero;
+    const int scala = esp - decimaliPasso;
+    if (scala < 0)
+        r /= potenzaDieci(-scala);
     else
-        r *= potenzaDieci(esp);
+        r *= potenzaDieci(scala);
     const double risultato = static_cast<double>(r);
     return risultato == 0.0 ? 0.0 : risultato; // no "-0"
 }

@@ -101,3 +101,12 @@ TEST(Arrotonda, TruncationNeverExceedsNearest)
         EXPECT_LE(Arrotondamento::arrotonda(v, u"I", 1, -2), v);
     }
 }
+
+TEST(Arrotonda, StepMultiplesAreTheNearestDouble)
+{
+    // 146 steps of 0,05 must compare equal to 7,3, not 7,300000000000001.
+    EXPECT_EQ(Arrotondamento::arrotonda(7.29, u"A", 0.05), 7.3);
+    EXPECT_EQ(Arrotondamento::arrotonda(0.013, u"S", 0.01), 0.02);
+    EXPECT_EQ(Arrotondamento::arrotonda(1.0 / 3.0, u"A", 1, -2), 0.33);
+    EXPECT_EQ(Arrotondamento::arrotonda(12345.0, u"A", 25, 1), 12250.0); // unit 250
+}
