@@ -3,6 +3,7 @@
 #include "services/frminelab.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -87,7 +88,8 @@ void Inizia(long plTotale, const QString& psTesto, long plInizio, bool pbContato
     mostraPasso();
     f->PicMsgElab->show();
     f->show();
-    f->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        f->raise();
     if (s.cedi)
         cediEventi();
 }

@@ -195,8 +195,10 @@ using FinestraPrincipale = FinestraT<QMainWindow>;
 
 namespace AziendaUtil {
 
-// Hooks of the loading splash ("Caricamento maschera" + blank + caption),
-// set by the start-up to its splash window frmConn. Unset: no splash.
+// Hooks of the loading splash, set by the start-up to its splash window
+// frmConn: show it modeless captioned "Caricamento maschera" with psTesto
+// ("Caricamento maschera" + blank + the window's design caption) in its
+// txtNomeDb, repainted at once; close it. Unset: no splash.
 inline std::function<void(const QString& psTesto)> gfMostraSplash;
 inline std::function<void()> gfChiudiSplash;
 
