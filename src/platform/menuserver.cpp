@@ -266,8 +266,13 @@ bool ServerMenu::salvaIni(const QString& percorso, QString* errore) const
         ini.scrivi(QStringLiteral("Generale"), QStringLiteral("Terminale"), msTerminale);
     if (!msFileIni.isEmpty())
         ini.scrivi(QStringLiteral("Generale"), QStringLiteral("FileIni"), msFileIni);
-    for (const auto& v : mConfig)
+    for (const auto& v : mConfig) {
+        // Passwords stay in memory: they are never written in the clear.
+        if (v.first.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
+            v.first.contains(QLatin1String("password"), Qt::CaseInsensitive))
+            continue;
         ini.scrivi(QStringLiteral("Configurazione"), v.first, v.second.toString());
+    }
     for (auto it = mPersonali.constBegin(); it != mPersonali.constEnd(); ++it) {
         // "personal.<sez>.§<key>"
         const QString resto = it.key().mid(PrefissoPersonale.size());

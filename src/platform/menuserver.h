@@ -21,6 +21,7 @@
 //   [Personal.<Sez>]  key = value (personal parameters of section <Sez>)
 //   [TastiCtrl]       key code = answer of the menu function "TastiCtrl"
 //   [Programmi]       key = executable (programs the menu may start on request)
+//   salvaIni never writes a password (a key holding "pwd" or "password").
 
 #include "platform/menuclient.h"
 

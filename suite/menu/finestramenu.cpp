@@ -189,9 +189,8 @@ void FinestraMenu::Chiudi()
 void FinestraMenu::closeEvent(QCloseEvent* evento)
 {
     if (mbChiusuraConcessa) {
-        QString errore;
-        if (!mServer.salvaIni(mPercorsi.iniMenu, &errore))
-            registra(QStringLiteral("Configurazione non salvata: ") + errore);
+        // What the programs wrote are run-time values: the menu's INI is
+        // left as the user wrote it.
         evento->accept();
         return;
     }
