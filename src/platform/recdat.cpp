@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -488,6 +489,18 @@ void carica(RecDat::Recordset& r)
                 c.base = c.nome;
         }
     }
+    r.rigaIdentificabile = false;
+    if (aggiornabile) {
+        auto selezionata = [&](const QString& colonna) {
+            for (const ColonnaRs& c : r.colonne)
+                if (c.base.compare(colonna, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        const QStringList necessarie =
+            r.chiavePrimaria.isEmpty() ? gc->ColonneTabella(r.nomeConn, r.tabella) : r.chiavePrimaria;
+        r.rigaIdentificabile = !necessarie.isEmpty() && std::all_of(necessarie.begin(), necessarie.end(), selezionata);
+    }
     r.pos = 0;
     r.cancellato = false;
     r.modo = RecDat::Recordset::Modo::Nessuna;
@@ -515,11 +528,16 @@ std::vector<QVariant> rigaRestituita(const RecDat::Recordset& r, QSqlQuery& q, c
     return riga;
 }
 
-// The condition that finds the current row again: its primary key, or all
-// its values (one row of them) when the table has none or the recordset did
-// not select it.
+// The condition that finds the current row again: its primary key, or, for a
+// table without one, all its values (one row of them: rows equal in every
+// column are interchangeable). A selection that has neither cannot say which
+// row it read, and is refused rather than let it write another one.
 QString dovePerRiga(const RecDat::Recordset& r, const std::vector<QVariant>& riga, QVariantList& parametri)
 {
+    if (!r.rigaIdentificabile)
+        throw ErroreDb(ErroriDb::SolaLettura, QString(),
+                       QStringLiteral("Scrittura in %1: la selezione non comprende la chiave della tabella")
+                           .arg(r.tabella));
     QStringList condizioni;
     bool chiaveCompleta = !r.chiavePrimaria.isEmpty();
     for (const QString& k : r.chiavePrimaria) {

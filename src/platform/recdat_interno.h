@@ -51,6 +51,9 @@ struct RecDat::Recordset {
     bool cancellato = false; // the current row was deleted
     QString tabella;         // the one table written ("" = not updatable)
     QStringList chiavePrimaria;
+    // A written row can be found again: its primary key, or (for a table
+    // without one) every column of the table, is selected.
+    bool rigaIdentificabile = false;
 
     Modo modo = Modo::Nessuna;
     std::vector<QVariant> buffer;

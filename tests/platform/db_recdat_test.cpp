@@ -228,6 +228,16 @@ TEST_P(RecDatTest, WritingIsRefusedWhereItCannotBeDone)
     EXPECT_EQ(numero([&] { rd.ScriviCampo(k, "NumDec", "due"); }), ErroriDb::ConversioneFallita);
     rd.AnnullaModifica(k);
     EXPECT_EQ(numero([&] { rd.Modifica("nessuna"); }), ErroriDb::OggettoNonValido);
+    // Without its key a selection cannot say which row it read: it must not
+    // write one that merely looks the same.
+    rd.ApriRs(gc(), conn(), k, "Select NumDec from Monete where Moneta = 'USD'", false, RecDat::TipoAggiornabile);
+    rd.Modifica(k);
+    rd.ScriviCampo(k, "NumDec", 3);
+    EXPECT_EQ(numero([&] { rd.Aggiorna(k); }), ErroriDb::SolaLettura);
+    rd.AnnullaModifica(k);
+    EXPECT_EQ(numero([&] { rd.Cancella(k); }), ErroriDb::SolaLettura);
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from Monete where NumDec = 2").toInt(), 2)
+        << "Euro keeps its 2 decimals";
     rd.ApriRs(gc(), conn(), k, "Select * from Monete where Moneta = 'nessuna'", false, 2);
     EXPECT_EQ(numero([&] { rd.Modifica(k); }), ErroriDb::NessunRecordCorrente);
 }
