@@ -8,7 +8,8 @@
 // selection); NumRec is exact at once. Opened with type 2 (updatable) on a
 // statement that selects from one table, it also writes: Modifica/Nuovo,
 // ScriviCampo, Aggiorna, Cancella. A change is written with the row's primary
-// key (all the row's values when the table has none) and only when the
+// key (all the row's values when the table has none; a selection without
+// them cannot write: 3027) and only when the
 // columns being written still hold the values this recordset read: a row
 // changed meanwhile by another terminal fails with 3197, a row held by an
 // open transaction of another terminal with 3260, and the caller may retry.
