@@ -377,6 +377,42 @@ TEST_F(FinestraStandard, EscNeverReachesAControl)
     EXPECT_EQ(AziendaUtil::GestKeyPress(27), 0);
 }
 
+TEST_F(FinestraStandard, DialogsAndMainWindowsShareTheContract)
+{
+    class Dialogo : public FinestraDialogo {
+    public:
+        QLineEdit* campo = new QLineEdit(this);
+        void Form_KeyDown(int& codice, int shift) override
+        {
+            if (codice == 13 && shift == 0) { // this dialog confirms on Enter
+                codice = 0;
+                accept();
+                return;
+            }
+            FinestraDialogo::Form_KeyDown(codice, shift);
+        }
+    };
+    Dialogo d;
+    d.setWindowTitle(QStringLiteral("Competenza"));
+    AziendaUtil::InizioForm(&d, {}, true, true, false);
+    AziendaUtil::DopoLoadForm(&d, {}, false, false);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.campo->setFocus();
+    QTest::keyClick(d.campo, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible()); // Esc is dropped
+    QTest::keyClick(d.campo, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    FinestraPrincipale principale;
+    principale.setWindowTitle(QStringLiteral("Righe"));
+    AziendaUtil::InizioForm(&principale, {}, false, true, false);
+    EXPECT_EQ(principale.windowTitle(), QStringLiteral("Righe - Mobilificio Dell'Orto"));
+    EXPECT_EQ(FinestraStd::Di(&principale), &principale);
+}
+
 // ----------------------------------------------------------------- Ctrl keys
 
 TEST_F(FinestraStandard, CtrlKeysAreAnsweredByTheMenuFunction)
