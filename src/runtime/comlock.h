@@ -48,9 +48,9 @@
 namespace ComLock {
 
 inline const QString ManigliaStandard = QStringLiteral("Standard");
-inline const QString TabellaBlocchi = QStringLiteral("LockGest");
 
-// The key of the handle "Standard"; empty when nothing is held under it.
+// The key of the handle "Standard" while anything is on it (a lock, or the
+// marker of a refused call not yet released); empty otherwise.
 inline QString gsKeyLock;
 
 // Results of BloccaRecord.
