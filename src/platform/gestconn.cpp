@@ -244,8 +244,8 @@ void GestConn::impostaAttesa(Connessione& c)
         ms = AttesaBloccoPredefinita;
     if (c.motore == Motore::Sqlite)
         Esegui(c.nome, QStringLiteral("PRAGMA busy_timeout=%1").arg(ms), {});
-    else
-        Esegui(c.nome, QStringLiteral("SET lock_timeout = %1").arg(ms), {});
+    else // 0 would mean "without limit" to PostgreSQL: here it means "do not wait"
+        Esegui(c.nome, QStringLiteral("SET lock_timeout = %1").arg(ms == 0 ? 1 : ms), {});
 }
 
 void GestConn::ChiudiConn(const QString& nomeConn)

@@ -21,7 +21,7 @@
 //     callers' retries expect.
 // How long a statement waits for a row or file held by another terminal
 // before it fails with 3260 is the parameter "<connection>:AttesaBlocco"
-// (milliseconds, default 3000).
+// (milliseconds, default 3000; 0 = do not wait), applied at once when written.
 //
 // Failures are raised as ErroreDb with the mapped number (erroredb.h).
 
