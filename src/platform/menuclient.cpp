@@ -132,19 +132,26 @@ void CanaleMenu::gestisci(const QJsonObject& messaggio)
         return; // an answer nobody waits for any more (a call that timed out)
     }
     // A request of the other side.
-    if (mbRinvia && (miInAttesa > 0 || !mRinviati.isEmpty())) {
+    if (mbTrattieni || (mbRinvia && (miInAttesa > 0 || !mRinviati.isEmpty()))) {
         mRinviati.append(messaggio);
-        if (miInAttesa == 0)
+        if (miInAttesa == 0 && !mbTrattieni)
             QMetaObject::invokeMethod(this, &CanaleMenu::consegnaRinviati, Qt::QueuedConnection);
         return;
     }
     eseguiRichiesta(messaggio);
 }
 
+void CanaleMenu::impostaTrattieni(bool trattieni)
+{
+    mbTrattieni = trattieni;
+    if (!trattieni && !mRinviati.isEmpty())
+        QMetaObject::invokeMethod(this, &CanaleMenu::consegnaRinviati, Qt::QueuedConnection);
+}
+
 void CanaleMenu::consegnaRinviati()
 {
     QPointer<CanaleMenu> vivo(this);
-    while (vivo && miInAttesa == 0 && !mRinviati.isEmpty() && connesso()) {
+    while (vivo && miInAttesa == 0 && !mbTrattieni && !mRinviati.isEmpty() && connesso()) {
         const QJsonObject messaggio = mRinviati.takeFirst();
         eseguiRichiesta(messaggio);
     }
@@ -211,7 +218,7 @@ QJsonValue CanaleMenu::chiama(const QString& op, const QJsonArray& args, int tim
                 return;
             c->mAttese.removeOne(a);
             --c->miInAttesa;
-            if (c->miInAttesa == 0 && !c->mRinviati.isEmpty())
+            if (c->miInAttesa == 0 && !c->mbTrattieni && !c->mRinviati.isEmpty())
                 QMetaObject::invokeMethod(c, &CanaleMenu::consegnaRinviati, Qt::QueuedConnection);
         }
     } fine{this, vivo, &attesa};
@@ -315,6 +322,13 @@ QString MenuClient::NomeServer(const QString& idMenu)
     return QStringLiteral("velmaris-menu-") + idMenu;
 }
 
+void MenuClient::TrattieniComandi(bool trattieni)
+{
+    mbTrattieni = trattieni;
+    if (mCanale)
+        mCanale->impostaTrattieni(trattieni);
+}
+
 bool MenuClient::Connesso() const
 {
     return mCanale && mCanale->connesso();
@@ -338,6 +352,7 @@ void MenuClient::Connetti(const QString& idMenu, const QString& paramPrg, const 
     }
     mCanale = new CanaleMenu(socket, this);
     mCanale->impostaRinvioDuranteAttesa(true);
+    mCanale->impostaTrattieni(mbTrattieni);
     mCanale->impostaGestore([this](const QString& op, const QJsonArray& args) { return comandoRicevuto(op, args); });
     msIdMenu = idMenu;
     chiama(QStringLiteral("Connetti"),

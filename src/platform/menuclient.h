@@ -143,6 +143,9 @@ public:
     // and handled later through the event loop (the client side); otherwise
     // they are handled at once.
     void impostaRinvioDuranteAttesa(bool rinvia) { mbRinvia = rinvia; }
+    // While set, every request of the other side is kept; they are handled,
+    // in order, through the event loop once it is cleared.
+    void impostaTrattieni(bool trattieni);
 
     // Closes the connection once every request being handled has its answer
     // written (at once when none is being handled).
@@ -173,6 +176,7 @@ private:
     qint64 mlUltimoId = 0;
     Gestore mGestore;
     bool mbRinvia = false;
+    bool mbTrattieni = false;
     int miInAttesa = 0;        // depth of synchronous calls waiting
     int miInEsecuzione = 0;    // requests of the other side being handled
     bool mbChiudiDopo = false;
@@ -231,6 +235,10 @@ public:
 
     QString IdMenu() const { return msIdMenu; }
 
+    // While set, the menu's commands are kept and delivered, in order, once
+    // it is cleared (the start-up holds them until the program is ready).
+    void TrattieniComandi(bool trattieni);
+
     // Conversions between QVariant and the protocol's JSON values.
     static QJsonValue aJson(const QVariant& v);
     static QVariant daJson(const QJsonValue& v);
@@ -249,4 +257,5 @@ private:
     QPointer<CanaleMenu> mCanale;
     QString msIdMenu;
     int miTimeoutMs = TimeoutPredefinito;
+    bool mbTrattieni = false;
 };

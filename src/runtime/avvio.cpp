@@ -116,10 +116,22 @@ void AvvioProgramma(int codicePrg, const QString& nomePrg)
     publicquelbo::ggFormPrincipale = principale;
     Forms::AttivaRegistrazioneAutomatica();
 
+    // The menu's commands wait until the start-up is over: a "fine" handled
+    // half-way (while the splash repaints or a message waits) would release
+    // the very objects the next steps use.
+    struct TrattieniComandi {
+        ~TrattieniComandi()
+        {
+            if (mainPakrel::ggMenuClient)
+                mainPakrel::ggMenuClient->TrattieniComandi(false);
+        }
+    } trattieni;
+
     // Zone A: the menu link
     try {
         mainPakrel::ggMenuComandi = new scMenuComandiClie();
         mainPakrel::ggMenuClient = mainPakrel::ggMenuComandi->ogMenuClient();
+        mainPakrel::ggMenuClient->TrattieniComandi(true);
         mainPakrel::ggMenuClient->Connetti(mainPakrel::gsIdMenu, mainPakrel::gsParamPrg, AziendaUtil::gsKeySecAvvio);
         AziendaUtil::gsProcCorr =
             mainPakrel::ggMenuClient->EseguiFunzione(QStringLiteral("PrepProcCorr"), QStringLiteral("Tutti")).toString();

@@ -281,3 +281,32 @@ TEST(ProtocolloMenu, UnaRispostaDErroreDelMenuArrivaColSuoNumero)
     }
     EXPECT_TRUE(c.Connesso()) << "an error answer leaves the link in place";
 }
+
+TEST(ProtocolloMenu, IComandiTrattenutiArrivanoInOrdineQuandoSiRilascia)
+{
+    testsupport::MenuDiProva menu;
+    MenuClient* c = menu.collega("OrdVen", "", false);
+    c->TrattieniComandi(true);
+    QStringList ricevuti;
+    QObject::connect(c, &MenuClient::EseguiComando, c,
+                     [&](const QString&, const QString&, const QString& com, const QVariant&, QVariant& rit) {
+                         ricevuti << com;
+                         rit = com;
+                     },
+                     Qt::DirectConnection);
+    const int s = menu.ultimaSessione();
+    std::atomic<int> risposte{0};
+    QMetaObject::invokeMethod(&menu.server(), [&] {
+        for (const char* com : {"esiste", "keyprgprim", "fine"})
+            menu.server().inviaComando(s, com, "", QString(), [&](bool ok, const QVariant&) {
+                if (ok)
+                    ++risposte;
+            });
+    }, Qt::BlockingQueuedConnection);
+    attendi([] { return false; }, 300);
+    EXPECT_TRUE(ricevuti.isEmpty()) << "held";
+    EXPECT_EQ(c->LeggiConfig("X").toString(), "") << "calls still work while commands are held";
+    c->TrattieniComandi(false);
+    EXPECT_TRUE(attendi([&] { return risposte.load() == 3; }));
+    EXPECT_EQ(ricevuti, (QStringList{"esiste", "keyprgprim", "fine"}));
+}
