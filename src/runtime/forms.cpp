@@ -61,7 +61,7 @@ protected:
         if (evento->type() == QEvent::Show && oggetto->isWidgetType()) {
             auto* w = static_cast<QWidget*>(oggetto);
             if (w->isWindow() && !escluso(w))
-                Forms::Registra(w);
+                Forms::Registra(w, false);
         }
         return false;
     }
@@ -85,7 +85,7 @@ private:
 
 namespace Forms {
 
-void Registra(QWidget* finestra)
+void Registra(QWidget* finestra, bool rilascia)
 {
     if (!finestra)
         return;
@@ -95,7 +95,8 @@ void Registra(QWidget* finestra)
         if (p.data() == finestra)
             return;
     s.finestre.append(finestra);
-    finestra->setAttribute(Qt::WA_DeleteOnClose, true);
+    if (rilascia)
+        finestra->setAttribute(Qt::WA_DeleteOnClose, true);
     finestra->installEventFilter(&s);
     QObject::connect(finestra, &QObject::destroyed, &s, [](QObject* o) { Sorvegliante::istanza().togli(o); });
 }

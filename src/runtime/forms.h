@@ -11,11 +11,13 @@
 // dialogs; Qt's standard dialogs such as QMessageBox are not windows of the
 // program and are left out). Registering twice changes nothing.
 //
-// Unloading is closing: a registered window is released when it is closed
-// (Qt::WA_DeleteOnClose is set on registration), and it leaves the
-// collection at the very moment its close is accepted, so that a caller who
-// counts the loaded windows right after close() sees the count drop. A
-// window whose closeEvent ignores the event stays loaded (it refused).
+// Unloading is closing: a window leaves the collection at the very moment
+// its close is accepted, so that a caller who counts the loaded windows
+// right after close() sees the count drop, and a window registered
+// explicitly is released too (Qt::WA_DeleteOnClose). A window whose
+// closeEvent ignores the event stays loaded (it refused). A window that is
+// only hidden stays loaded, as in the design: it keeps the program alive
+// until it is closed or destroyed.
 //
 // Members reached "by name" in the design are Qt properties and invokable
 // methods here: for instance the order window's "oiInDett", the lines
@@ -59,8 +61,11 @@ public:
 namespace Forms {
 
 // Adds the window to the collection (idempotent). Its design name is its
-// objectName (set it before registering).
-void Registra(QWidget* finestra);
+// objectName (set it before registering). With rilascia the window is also
+// released (deleted) when it is unloaded, as the launcher's windows are; a
+// window registered automatically on show keeps its owner's lifetime (a
+// dialog on the stack must never be deleted by its close).
+void Registra(QWidget* finestra, bool rilascia = true);
 // Unloads the window: closes it. True when it is no longer loaded (also
 // when it was not loaded at all).
 bool Scarica(QWidget* finestra);
