@@ -133,8 +133,11 @@ void CaricaParAzienda()
     giNumDecQtaArr = UtilGlob::ValInt(config("Mag.NumDecQta"));
     // 6
     const QPalette tavolozza = QApplication::palette();
-    publicquelbo::glColNormale = coloreLong(tavolozza.color(QPalette::Window));
-    publicquelbo::glColTesto = coloreLong(tavolozza.color(QPalette::WindowText));
+    // "Window background" is the background of edit boxes and lists (white
+    // in the usual theme), not the grey face of a dialog: a valid code and a
+    // field without focus must look like any other edit box.
+    publicquelbo::glColNormale = coloreLong(tavolozza.color(QPalette::Base));
+    publicquelbo::glColTesto = coloreLong(tavolozza.color(QPalette::Text));
     publicquelbo::glColTestoDis = coloreLong(tavolozza.color(QPalette::Disabled, QPalette::Text));
     {
         const QString got = config("ColBackGotFocus").toString();

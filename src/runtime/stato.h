@@ -99,7 +99,7 @@ inline QString gsParagLettFile = QStringLiteral("LettArtDafile"); // file-readin
 
 namespace publicquelbo {
 inline constexpr long glColErrore = 255; // back colour of a field in error (pure red)
-inline long glColNormale = 0xF0F0F0;     // window background (BGR long, as the windows use it)
+inline long glColNormale = 0xFFFFFF;     // background of edit boxes (BGR long, as the windows use it)
 inline long glColTesto = 0x000000;
 inline long glColTestoDis = 0x808080;
 inline QString gsDataMinima = QStringLiteral("01/01/1900"); // lowest accepted date ("DataMinima" of "Tutti")
