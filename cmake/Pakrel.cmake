@@ -33,5 +33,6 @@ function(pakrel_test_folder folder)
   target_link_libraries(test_${folder} PRIVATE pakrel_all pakrel_test_support GTest::gtest Qt6::Test)
   gtest_discover_tests(test_${folder}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PAKREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
