@@ -1,5 +1,6 @@
 #include "platform/menuserver.h"
 
+#include "platform/erroredb.h"
 #include "platform/fileini.h"
 
 #include <QCoreApplication>
@@ -125,6 +126,16 @@ QStringList ServerMenu::chiaviConfig() const
         chiavi.append(v.first);
     chiavi.sort(Qt::CaseInsensitive);
     return chiavi;
+}
+
+QString ServerMenu::configDaMostrare(const QString& chiave) const
+{
+    const QString valore = config(chiave).toString();
+    if ((chiave.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
+         chiave.contains(QLatin1String("password"), Qt::CaseInsensitive)) &&
+        !valore.isEmpty())
+        return QStringLiteral("***");
+    return TogliSegreti(valore);
 }
 
 void ServerMenu::impostaPersonale(const QString& sezione, const QString& chiave, const QString& valore)

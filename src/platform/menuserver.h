@@ -87,6 +87,9 @@ public:
     void impostaConfig(const QString& chiave, const QVariant& valore);
     QVariant config(const QString& chiave, const QVariant& predefinito = QString()) const;
     QStringList chiaviConfig() const;
+    // The value as a person may see it: a password key shows "***" when set,
+    // and a connect string shows "PWD=***" in place of its password.
+    QString configDaMostrare(const QString& chiave) const;
     void impostaPersonale(const QString& sezione, const QString& chiave, const QString& valore);
     void togliPersonale(const QString& sezione, const QString& chiave);
     void impostaTastoCtrl(int codice, const QString& risposta);

@@ -120,10 +120,8 @@ void FinestraMenu::aggiornaConfigurazione()
     const QStringList chiavi = mServer.chiaviConfig();
     mConfigurazione->setRowCount(static_cast<int>(chiavi.size()));
     for (int i = 0; i < chiavi.size(); ++i) {
-        QString valore = mServer.config(chiavi[i]).toString();
-        // Passwords are never shown.
-        if (chiavi[i].contains(QLatin1String("pwd"), Qt::CaseInsensitive) && !valore.isEmpty())
-            valore = QStringLiteral("***");
+        // Passwords are never shown, neither alone nor inside a connect string.
+        const QString valore = mServer.configDaMostrare(chiavi[i]);
         mConfigurazione->setItem(i, 0, new QTableWidgetItem(chiavi[i]));
         mConfigurazione->setItem(i, 1, new QTableWidgetItem(valore));
     }

@@ -61,3 +61,26 @@ TEST(MenuStandIn, UnIdentificativoGiaInUsoNonVieneRubato)
     MenuClient* c = primo.collega("OrdVen", "", false);
     EXPECT_TRUE(c->Connesso());
 }
+
+TEST(MenuStandIn, IValoriMostratiNonRivelanoPassword)
+{
+    ServerMenu s;
+    struct Caso {
+        const char* chiave;
+        const char* valore;
+        const char* mostrato;
+    };
+    const Caso casi[] = {
+        {"ConnectDBAzie", "ODBC;DSN=Azienda;UID=sa;PWD=segreta", "ODBC;DSN=Azienda;UID=sa;PWD=***"},
+        {"NomeDBAzie", "ODBC;DRIVER={PostgreSQL};Password={se;greta};UID=sa", "ODBC;DRIVER={PostgreSQL};Password=***;UID=sa"},
+        {"SqlPwd", "segreta", "***"},
+        {"AccMenuPassword", "segreta", "***"},
+        {"PwdDbAzie", "", ""},
+        {"Fat.DocOrd", "ORD", "ORD"},
+    };
+    for (const Caso& c : casi) {
+        s.impostaConfig(c.chiave, QString::fromUtf8(c.valore));
+        EXPECT_EQ(s.configDaMostrare(c.chiave), QString::fromUtf8(c.mostrato)) << c.chiave;
+        EXPECT_EQ(s.config(c.chiave).toString(), QString::fromUtf8(c.valore)) << "the program still reads it whole";
+    }
+}
