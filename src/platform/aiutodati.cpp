@@ -29,6 +29,9 @@ QString FinePrefisso(const QString& prefisso)
     if (prefisso.isEmpty())
         return QString();
     QString fine = prefisso;
+    for (QChar& c : fine)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
     const QChar ultimo = fine.back();
     if (ultimo.unicode() >= 0xFFFF || ultimo.isSurrogate())
         return QString();

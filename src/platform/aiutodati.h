@@ -141,7 +141,10 @@ private:
 
 // The next text after every text that begins with `prefisso` (the upper
 // bound of a prefix range): the last character raised by one; "" when the
-// prefix cannot be raised (then only the lower bound is used).
+// prefix cannot be raised (then only the lower bound is used). Text columns
+// compare without regard to case, folding letters to lower case, so the
+// bound is raised from the folded prefix: "Z" + 1 would be "[", which sorts
+// below every folded letter and would leave the range empty.
 QString FinePrefisso(const QString& prefisso);
 
 } // namespace AiutoDati

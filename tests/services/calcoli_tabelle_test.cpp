@@ -62,6 +62,9 @@ TEST_P(CalcoliTabelle, LeggiMoneta)
         {"USD", 2, 4, "/", "N"},
         {"XYZ", 2, 2, "/", "N"},       // no row
         {"Dell'Orto", 2, 2, "/", "N"}, // a quote in the code is only a value
+        {"euro", 2, 2, "/", "S"},      // currency codes are compared without regard to case
+        {"l.", 0, 0, "/", "S"},        // the lira keeps its 0 decimals however the code is written
+        {"Usd", 2, 4, "/", "N"},
     };
     for (const auto& c : casi) {
         const QString codice = QString::fromUtf8(c.moneta);

@@ -177,7 +177,9 @@ TEST(LookupRegole, TestoDelleCelleDellaLista)
 
 TEST(LookupRegole, FineDelPrefissoEChiaviDelRegistro)
 {
-    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("AB")), QStringLiteral("AC"));
+    // raised from the letters as the case-blind text columns fold them
+    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("AB")), QStringLiteral("ac"));
+    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("Z")), QStringLiteral("{"));
     EXPECT_EQ(AiutoDati::FinePrefisso(QString()), QString());
     EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("a9")), QStringLiteral("a:"));
 

@@ -1,0 +1,66 @@
+// The incremental search of the look-up finds a typed prefix whatever its
+// case, on both engines: text columns compare without regard to case, so the
+// end of the prefix range must be taken where the engine folds letters, not
+// from the text as typed ("Z" + 1 is "[", which folds below every letter).
+
+#include "lookup_prova.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LookupPrefisso : public lookupprova::LookupDb {
+protected:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        if (IsSkipped())
+            return;
+        const QList<QStringList> righe = {
+            {QStringLiteral("XQAZ01"), QStringLiteral("Xq azalea")},
+            {QStringLiteral("XQAZUR"), QStringLiteral("Xq verniz")},
+            {QStringLiteral("XQB_01"), QStringLiteral("Xq bullone")},
+            {QStringLiteral("XQZA01"), QStringLiteral("Xqz uno")},
+            {QStringLiteral("XQZA02"), QStringLiteral("Xqz due")},
+            {QStringLiteral("xqzz01"), QStringLiteral("xqzz zoccolo")},
+        };
+        for (const QStringList& r : righe)
+            gc()->EseguiSqlPar(conn(),
+                               QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, Inattivo) VALUES (?, ?, 'N')"),
+                               {r[0], r[1]});
+    }
+
+    QStringList trova(AiutoDati::Ricerca ricerca, const QString& testo) const
+    {
+        const AiutoDati::Sorgente s(gc(), conn(), *AiutoChiavi::Trova(QStringLiteral("Articolo")));
+        QStringList codici;
+        for (const QVariantList& r : s.Pagina({}, ricerca, 1, testo, AiutoDati::Contesto{}, 0, 100))
+            codici << r.value(0).toString().trimmed();
+        return codici;
+    }
+};
+
+TEST_P(LookupPrefisso, UnPrefissoSiTrovaInOgniMaiuscolaOMinuscola)
+{
+    using R = AiutoDati::Ricerca;
+    struct Caso { R ricerca; const char* testo; const char* attesi; };
+    const QList<Caso> casi = {
+        {R::Codice, "XQZ", "XQZA01 XQZA02 xqzz01"},
+        {R::Codice, "xqz", "XQZA01 XQZA02 xqzz01"},
+        {R::Codice, "XQZZ", "xqzz01"},
+        {R::Codice, "XQAZ", "XQAZ01 XQAZUR"},
+        {R::Codice, "xqaz", "XQAZ01 XQAZUR"},
+        {R::Codice, "XQB_", "XQB_01"},
+        {R::Codice, "xqza0", "XQZA01 XQZA02"},
+        {R::Descrizione, "XQZ", "XQZA02 XQZA01 xqzz01"},
+        {R::Descrizione, "xqz d", "XQZA02"},
+        {R::Descrizione, "XQ VERNIZ", "XQAZUR"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(trova(c.ricerca, QString::fromUtf8(c.testo)).join(QLatin1Char(' ')).toStdString(), c.attesi)
+            << c.testo;
+}
+
+PAKREL_SU_ENTRAMBI_I_MOTORI(LookupPrefisso);
+
+} // namespace
