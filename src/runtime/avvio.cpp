@@ -41,19 +41,25 @@ bool nomeConnFallito(const QString& nome)
     return nome.isEmpty() || nome.left(4).compare(QLatin1String("Err:"), Qt::CaseInsensitive) == 0;
 }
 
-// The splash hooks of the standard window load.
-void collegaSplash()
+} // namespace
+
+void CollegaSplash()
 {
     AziendaUtil::gfMostraSplash = [](const QString& testo) {
+        // The splash left by the database opening carries that caption and
+        // the database picture: a window load shows its own.
+        try {
+            MostraVersione(true, false);
+        } catch (...) {
+        }
         frmConn* s = frmConn::istanza();
+        s->setWindowTitle(QStringLiteral("Caricamento maschera"));
         s->txtNomeDb->setText(testo);
         s->show();
         s->repaint();
     };
     AziendaUtil::gfChiudiSplash = []() { frmConn::Scarica(); };
 }
-
-} // namespace
 
 FattoriVideo CalcolaFattoriVideo(const std::function<QString(const QString&, const QString&)>& leggi,
                                  double fattoreSchermo)
@@ -161,7 +167,7 @@ void AvvioProgramma(int codicePrg, const QString& nomePrg)
         FunVarie::gsFileIni = client.FileIni();
         // 9
         MostraVersione(true, true);
-        collegaSplash();
+        CollegaSplash();
         // 10
         mainPakrel::gsNomeDbAzie = client.LeggiConfig(QStringLiteral("NomeDBAzie"), QString()).toString();
         mainPakrel::gsConnectDbAzie = client.LeggiConfig(QStringLiteral("ConnectDBAzie"), QString()).toString();

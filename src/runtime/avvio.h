@@ -16,6 +16,11 @@ void AvvioProgramma(int codicePrg, const QString& nomePrg);
 // the database picture follows immagineDb.
 void MostraVersione(bool caricamento, bool immagineDb);
 
+// Hooks the splash into the standard window load (AziendaUtil::gfMostraSplash
+// and gfChiudiSplash): a loading window shows it prepared without the
+// database picture, captioned "Caricamento maschera", with the given text.
+void CollegaSplash();
+
 // The screen scale factors of the INI section "Risoluzione Video".
 struct FattoriVideo {
     double gen = 0;    // "Generale", as read

@@ -1,12 +1,16 @@
 // Opening a window by name, re-activating it for a launcher, and handing
 // control back when it closes.
 #include "order_header/frmorvtest.h"
+#include "runtime/avvio.h"
+#include "runtime/frmconn.h"
+#include "services/finestra.h"
 #include "runtime/messaggi.h"
 #include "runtime/utilclient.h"
 #include "runtime_prova.h"
 #include "services/frmmsgcom.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -133,4 +137,31 @@ TEST_F(LancioFinestre, SetFocusSicuroNonSollevaErrori)
     campo->setEnabled(false);
     EXPECT_NE(mainPakrel::SetFocusSicuro(campo), 0);
     EXPECT_NE(mainPakrel::SetFocusSicuro(nullptr), 0);
+}
+
+// A window that loads shows the splash as a loading splash, not as the
+// database opening left it (its caption and its database picture).
+TEST_F(LancioFinestre, LaSchermataDiCaricamentoNonRestaQuellaDellApertura)
+{
+    menu->server().impostaConfig(QStringLiteral("Versione"), QStringLiteral("2.5"));
+    menu->server().impostaConfig(QStringLiteral("DataVersione"), QStringLiteral("01/02/2026"));
+    AziendaUtil::MostraVersione(true, true);
+    frmConn::istanza()->setWindowTitle(QStringLiteral("Connessione primaria al database"));
+    AziendaUtil::CollegaSplash();
+
+    AziendaUtil::gfMostraSplash(QStringLiteral("Caricamento maschera Gestione Ordini Vendite"));
+    frmConn* s = frmConn::seCaricata();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Caricamento maschera"));
+    EXPECT_EQ(s->txtNomeDb->text(), QStringLiteral("Caricamento maschera Gestione Ordini Vendite"));
+    EXPECT_TRUE(s->imgAccess->isHidden());
+    EXPECT_FALSE(s->labVersione->isHidden());
+    EXPECT_EQ(s->labVersione->text(), QStringLiteral("Versione 2.5"));
+    EXPECT_EQ(s->LabDataVer->text(), QStringLiteral("del 01/02/2026"));
+
+    AziendaUtil::gfChiudiSplash();
+    EXPECT_EQ(frmConn::seCaricata(), nullptr);
+    AziendaUtil::gfMostraSplash = nullptr;
+    AziendaUtil::gfChiudiSplash = nullptr;
 }
