@@ -200,6 +200,24 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
     const bool cerca = pbBlocca || piSoloVerifica != 0;
     int risultato = InUso;
     std::optional<Riga> presa; // the row this call inserted, if any
+    int propria = -1;          // the handle's entry whose row this call found, if any
+
+    // The entry of the handle that holds the row of this document, when the
+    // row is still the one this terminal wrote; -1 otherwise.
+    const auto trovaPropria = [&]() {
+        for (int i = static_cast<int>(m.pila.size()) - 1; i >= 0; --i) {
+            const std::optional<Riga>& voce = m.pila[static_cast<std::size_t>(i)];
+            if (!voce || voce->anno != piAnno || voce->numReg != plNumReg || !uguali(voce->tipo, psTipoDoc))
+                continue;
+            const QVariant n = gc().LeggiValore(
+                connAttiva(),
+                QStringLiteral("Select Count(*) from LockGest"
+                               " Where Tipo = ? AND Anno = ? AND NumReg = ? AND Utente = ? AND Ora = ?"),
+                {voce->tipo, voce->anno, qlonglong(voce->numReg), voce->utente, voce->ora});
+            return n.toLongLong() > 0 ? i : -1;
+        }
+        return -1;
+    };
 
     // Reads the lock row of the document into the out arguments; false when
     // there is none.
@@ -261,7 +279,14 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
                 throw erroreSenzaBlocco(); // the row was removed from outside
             risultato = Bloccato;
         } else if (leggiTitolare()) {
-            // The document is locked already.
+            // The document is locked already. When the row is this
+            // terminal's own lock, the handle stays on it: the release that
+            // follows releases it, as the caller means.
+            try {
+                propria = trovaPropria();
+            } catch (const ErroreDb&) {
+                propria = -1;
+            }
             if (piSoloVerifica != 0)
                 risultato = Bloccato; // checking only: a lock row exists
             else if (piStessoUtente > 0 && uguali(psUtente->trimmed(), (mUtente ? mUtente() : QString()).trimmed()))
@@ -321,7 +346,13 @@ int Terminale::BloccaRecord(const QString& psStato, const QString& psTipoDoc, in
 
     // Record on the handle what this call did. In step-code mode the handle
     // is unchanged.
-    if (cerca)
+    if (cerca && propria >= 0) {
+        if (!m.pila.back())
+            m.pila.pop_back(); // the marker of an earlier call (never the entry found)
+        std::optional<Riga> voce = std::move(m.pila[static_cast<std::size_t>(propria)]);
+        m.pila.erase(m.pila.begin() + propria);
+        m.pila.push_back(std::move(voce));
+    } else if (cerca)
         m.spingi(presa);
     else if (m.pila.empty())
         mManiglie.erase((psManiglia.isEmpty() ? ManigliaStandard : psManiglia).toLower());

@@ -29,7 +29,10 @@
 //     go to the newest, and SbloccaRecord releases the newest, after which the
 //     handle points again at the one held before. A call that takes no lock
 //     (refused, failed, check only) leaves a marker on the handle so that the
-//     SbloccaRecord that follows it releases nothing.
+//     SbloccaRecord that follows it releases nothing, except when the row it
+//     found is a lock this terminal holds under the same handle (the same
+//     document locked again before its release): the handle then points at
+//     that lock, and the release that follows releases it.
 //
 // Every caller of the program passes the handle "Standard": the module keeps
 // it, and ComLock::gsKeyLock holds its key while anything is on it (empty

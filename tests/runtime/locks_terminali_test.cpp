@@ -289,6 +289,60 @@ TEST_P(LocksTest, ASecondLockStacksOnTheFirstInsteadOfOrphaningIt)
               0);
 }
 
+TEST_P(LocksTest, LockingAgainADocumentItHoldsLeavesTheHandleOnItsOwnLock)
+{
+    // The expenses window holds the order; the save that follows its close
+    // tries the same lock, is refused with the user's own name, and the
+    // release that follows releases the order: no row is left behind.
+    frmMsgCom::RispostaAutomatica ok(1);
+    ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("S"), Tipo, 2024, 8, true, true, ComLock::ManigliaStandard, Descr),
+              0);
+    EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("I"), Tipo, 2024, 8, true, true, ComLock::ManigliaStandard, Descr),
+              1);
+    ASSERT_EQ(ok.Testi().size(), 1);
+    EXPECT_TRUE(ok.Testi().at(0).contains(QStringLiteral("è in uso da:\r\nDell'Orto Mario\r\n")));
+    EXPECT_TRUE(ComLock::BloccoAttivo());
+    EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("V"), QString(), 0, 0, false, false, ComLock::ManigliaStandard,
+                                    Descr),
+              0);
+    EXPECT_EQ(riga(2024, 8).stato, QStringLiteral("V"));
+    ComLock::SbloccaRecord(true);
+    EXPECT_FALSE(riga(2024, 8).esiste);
+    EXPECT_TRUE(ComLock::gsKeyLock.isEmpty());
+
+    // With two locks held, locking the older again brings it to the top:
+    // releases then take it first and the other one after.
+    ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("0"), Tipo, 2024, 10, true, false, ComLock::ManigliaStandard, Descr),
+              0);
+    ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("0"), Tipo, 2024, 11, true, false, ComLock::ManigliaStandard, Descr),
+              0);
+    // A refusal by another terminal in between leaves its marker.
+    ASSERT_EQ(bloccaAltro(2024, 12, false), 0);
+    EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("0"), Tipo, 2024, 12, true, false, ComLock::ManigliaStandard, Descr),
+              1);
+    EXPECT_FALSE(ComLock::BloccoAttivo());
+    EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("0"), Tipo, 2024, 10, true, false, ComLock::ManigliaStandard, Descr),
+              1);
+    ComLock::SbloccaRecord(true);
+    EXPECT_FALSE(riga(2024, 10).esiste);
+    EXPECT_TRUE(riga(2024, 11).esiste);
+    ComLock::SbloccaRecord(true);
+    EXPECT_FALSE(riga(2024, 11).esiste);
+    EXPECT_TRUE(riga(2024, 12).esiste) << "the other terminal's lock is untouched";
+    EXPECT_TRUE(ComLock::gsKeyLock.isEmpty());
+
+    // A row of the same document written by another terminal (after the
+    // recovery utility removed this terminal's) is not this terminal's lock.
+    ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("0"), Tipo, 2024, 13, true, false, ComLock::ManigliaStandard, Descr),
+              0);
+    gc()->EseguiSql(conn(), QStringLiteral("Delete from LockGest Where NumReg = 13"));
+    ASSERT_EQ(bloccaAltro(2024, 13, false), 0);
+    EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("0"), Tipo, 2024, 13, true, false, ComLock::ManigliaStandard, Descr),
+              1);
+    ComLock::SbloccaRecord(true);
+    EXPECT_EQ(riga(2024, 13).utente, QStringLiteral("Bianchi"));
+}
+
 TEST_P(LocksTest, ReleaseTouchesOnlyTheRowThisTerminalWrote)
 {
     ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("I"), Tipo, 2022, 9, true, false, ComLock::ManigliaStandard, Descr),
@@ -401,8 +455,7 @@ TEST_P(LocksTest, LockInsideAnOpenSaveIsTakenAtOnce)
     // This terminal sees its own lock while the save is still open.
     EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("I"), Tipo, 2024, 1, true, false, ComLock::ManigliaStandard, Descr),
               1);
-    ComLock::SbloccaRecord(true); // releases nothing: that call took no lock
-    EXPECT_TRUE(ComLock::BloccoAttivo());
+    EXPECT_TRUE(ComLock::BloccoAttivo()) << "the handle stays on this terminal's own lock";
     EXPECT_EQ(ComLock::BloccaRecord(QStringLiteral("V"), QString(), 0, 0, false, false, ComLock::ManigliaStandard,
                                     Descr),
               0);
