@@ -1,5 +1,6 @@
 #include "platform/arrotondamento.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Arrotondamento {
@@ -79,8 +80,18 @@ double arrotonda(double valore, QStringView modo, double passo, std::optional<in
     const int esp = esponente.value_or(0);
     const long double unita = static_cast<long double>(passo) * potenzaDieci(esp);
     long double q = static_cast<long double>(valore) / unita;
-    // Clean the representation error of the double before applying the mode.
-    q = std::round(q * 1e9L) / 1e9L;
+    // Clean the representation error of the double before applying the mode:
+    // to nine decimals of the unit, fewer as the quotient grows, since a
+    // double holds about sixteen significant digits in all (5.378.786,10 is
+    // 5.378.786,0999999996 and must not fall to ,09 going down).
+    const long double grandezza = std::fabs(q);
+    int decimaliPulizia = 9;
+    if (grandezza >= 1.0L) {
+        const int cifre = static_cast<int>(std::floor(std::log10(grandezza))) + 1;
+        decimaliPulizia = std::clamp(14 - cifre, 0, 9);
+    }
+    const long double scalaPulizia = potenzaDieci(decimaliPulizia);
+    q = std::round(q * scalaPulizia) / scalaPulizia;
     const long double k = applica(q, modoDaLettera(modo));
     // Scale back as k x (step written as a whole number) / an exact power of
     // ten, so that 146 steps of 0,05 come out as the double nearest to 7,3

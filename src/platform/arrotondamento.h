@@ -7,7 +7,8 @@
 //   "S" up, toward +infinity   (VAT of amounts >= 0, packages, stamps);
 //   "I" down, toward -infinity (VAT of negative amounts);
 //   "T" toward zero, so |T| never exceeds |A|.
-// Doubles are first cleaned to nine decimals of the unit, so that 1,005
+// Doubles are first cleaned to nine decimals of the unit (fewer for
+// quotients beyond five digits, as far as a double holds), so that 1,005
 // stored as 1,00499999... still rounds to 1,01 and 0,1 + 0,2 rounds up to
 // 0,3 rather than 0,4.
 

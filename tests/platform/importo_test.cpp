@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 TEST(Importo, TextRoundTrips)
 {
     struct Caso { const char* testo; std::int64_t grezzo; const char* uscita; int dec; };
@@ -109,4 +112,41 @@ TEST(Arrotonda, StepMultiplesAreTheNearestDouble)
     EXPECT_EQ(Arrotondamento::arrotonda(0.013, u"S", 0.01), 0.02);
     EXPECT_EQ(Arrotondamento::arrotonda(1.0 / 3.0, u"A", 1, -2), 0.33);
     EXPECT_EQ(Arrotondamento::arrotonda(12345.0, u"A", 25, 1), 12250.0); // unit 250
+}
+
+TEST(Arrotonda, LargeAmountsOnDoublesFollowTheExactRule)
+{
+    // Millions of euro with cents: the representation error of the double is
+    // then more than a billionth of a cent, and must not move an amount that
+    // already is a multiple, nor a half to the wrong side.
+    const CasoArrot casi[] = {
+        {5378786.10, "I", 1, -2, 5378786.10},   {5378786.10, "T", 1, -2, 5378786.10},
+        {5378786.10, "I", 0.05, std::nullopt, 5378786.10}, {5378786.10, "T", 1, -1, 5378786.10},
+        {-2299845.76, "S", 1, -2, -2299845.76}, {9988695.29, "A", 1, -2, 9988695.29},
+        {5042904.015, "A", 1, -2, 5042904.02},  {-1021678.485, "A", 1, -2, -1021678.49},
+        {8195.905, "S", 1, -3, 8195.905},       {-8935.1385, "A", 1, -3, -8935.139},
+        {123456789012.34, "I", 1, -2, 123456789012.34},
+        {5378786.101, "S", 1, -2, 5378786.11},  {5378786.109, "I", 1, -2, 5378786.10},
+    };
+    for (const auto& c : casi)
+        EXPECT_DOUBLE_EQ(Arrotondamento::arrotonda(c.valore, QString::fromUtf8(c.modo), c.passo, c.esp), c.atteso)
+            << std::fixed << c.valore << " " << c.modo << " " << c.passo;
+
+    // A sweep of amounts up to ten million: the double rule gives what the
+    // exact one gives, for every mode and the usual units.
+    const char* modi[] = {"A", "S", "I", "T"};
+    const std::pair<double, int> unita[] = {{1, -2}, {1, -3}, {0.05, 0}, {5, -2}, {1, -1}, {50, 0}};
+    std::uint64_t stato = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        stato = stato * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto grezzo = static_cast<std::int64_t>((stato >> 16) % 200000000000ULL) - 100000000000LL;
+        const Importo v = Importo::daGrezzo(grezzo);
+        for (const char* m : modi)
+            for (const auto& [passo, esp] : unita) {
+                const Importo esatto = Arrotondamento::arrotonda(v, QString::fromLatin1(m), passo, esp);
+                const double doppio = Arrotondamento::arrotonda(v.aDouble(), QString::fromLatin1(m), passo, esp);
+                ASSERT_EQ(Importo::daDouble(doppio), esatto)
+                    << v.testo(4).toStdString() << " " << m << " " << passo << "e" << esp;
+            }
+    }
 }
