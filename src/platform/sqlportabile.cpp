@@ -26,9 +26,11 @@ QString Limite(int righe)
 
 QString Concatena(const QStringList& parti)
 {
+    // Every part as text: PostgreSQL does not join a number or a date to a
+    // text by itself (and would read the '' of COALESCE as a number).
     QStringList p;
     for (const QString& parte : parti)
-        p << QStringLiteral("COALESCE(%1, '')").arg(parte);
+        p << QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(parte);
     return QLatin1Char('(') + p.join(QStringLiteral(" || ")) + QLatin1Char(')');
 }
 

@@ -56,7 +56,8 @@ Motore MotoreDi(GestConn* gestConn, const QString& nomeConn);
 
 // " LIMIT n": appended at the very end of a SELECT, in place of "TOP n".
 QString Limite(int righe = 1);
-// Texts joined; a Null part counts as empty (as "&" did).
+// Texts joined; a Null part counts as empty and a number or a date joins as
+// its text (as "&" did).
 QString Concatena(const QStringList& parti);
 // CASE WHEN condizione THEN seVero ELSE seFalso END.
 QString Se(const QString& condizione, const QString& seVero, const QString& seFalso);

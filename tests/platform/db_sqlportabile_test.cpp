@@ -38,6 +38,10 @@ TEST_P(SqlPortabileTest, TextFunctionsAgree)
     const Caso casi[] = {
         {S::Concatena({"Articolo", "' - '", "Descrizione"}), "DELL'ORTO-01 - Cassetta attrezzi Dell'Orto"},
         {S::Concatena({"ArtRAEE", "'x'"}), "x"}, // a Null part counts as empty
+        // Numbers and dates join as their text, as "&" did.
+        {S::Concatena({"Articolo", "'/'", "DistBase", "'/'", "DistBase + 10"}), "DELL'ORTO-01/0/10"},
+        {S::Concatena({"DistBase", "ArtRAEE"}), "0"},
+        {S::Concatena({"'del '", "DataCrea"}), "del 2024-03-01"},
         {S::Se("DistBase = 0", "'semplice'", "'distinta'"), "semplice"},
         {S::Nvl("ArtRAEE", "'nessuno'"), "nessuno"},
         {S::Maiuscolo("Descrizione"), "CASSETTA ATTREZZI DELL'ORTO"},
