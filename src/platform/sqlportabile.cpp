@@ -66,7 +66,7 @@ QString Trim(const QString& espressione)
 
 QString Lunghezza(const QString& espressione)
 {
-    return QStringLiteral("LENGTH(%1)").arg(espressione);
+    return QStringLiteral("LENGTH(CAST(%1 AS TEXT))").arg(espressione);
 }
 
 QString TestoCi(const QString& espressione, Motore motore)
@@ -78,7 +78,8 @@ QString TestoCi(const QString& espressione, Motore motore)
 
 QString Sinistra(const QString& espressione, int caratteri, Motore motore)
 {
-    return TestoCi(QStringLiteral("SUBSTR(%1, 1, %2)").arg(espressione).arg(qMax(caratteri, 0)), motore);
+    // On the text of the value: PostgreSQL takes no part of a number or a date.
+    return TestoCi(QStringLiteral("SUBSTR(CAST(%1 AS TEXT), 1, %2)").arg(espressione).arg(qMax(caratteri, 0)), motore);
 }
 
 QString Destra(const QString& espressione, int caratteri, Motore motore)
@@ -91,8 +92,9 @@ QString Destra(const QString& espressione, int caratteri, Motore motore)
 
 QString Mid(const QString& espressione, int inizio, int caratteri, Motore motore)
 {
-    return TestoCi(QStringLiteral("SUBSTR(%1, %2, %3)").arg(espressione).arg(qMax(inizio, 1)).arg(qMax(caratteri, 0)),
-                   motore);
+    return TestoCi(
+        QStringLiteral("SUBSTR(CAST(%1 AS TEXT), %2, %3)").arg(espressione).arg(qMax(inizio, 1)).arg(qMax(caratteri, 0)),
+        motore);
 }
 
 namespace {

@@ -50,10 +50,15 @@ TEST_P(SqlPortabileTest, TextFunctionsAgree)
         {S::Sinistra("Articolo", 4), "DELL"},
         {S::Destra("Articolo", 2), "01"},
         {S::Mid("Articolo", 6, 4), "ORTO"},
+        // Parts of numbers and dates are parts of their text, as in Mid(...).
+        {S::Sinistra("DistBase + 10", 1), "1"},
+        {S::Mid("DataCrea", 6, 2), "03"},
+        {S::Destra("DataCrea", 2), "01"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(valore(c.espressione).toString(), c.atteso) << c.espressione.toStdString();
     EXPECT_EQ(valore(S::Lunghezza("Articolo")).toInt(), 12);
+    EXPECT_EQ(valore(S::Lunghezza("DistBase + 10")).toInt(), 2);
     EXPECT_EQ(valore(S::Se(S::EIsNull("ArtRAEE"), "1", "0")).toInt(), 1);
 }
 
