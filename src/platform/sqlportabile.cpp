@@ -134,8 +134,11 @@ QString Adesso(Motore motore)
                                     : QStringLiteral("LOCALTIMESTAMP(0)");
 }
 
-QString Come(const QString& espressione, const QString& modello)
+QString Come(const QString& espressione, const QString& modello, Motore motore)
 {
+    // SQLite's LIKE ignores case on any text; PostgreSQL's only on a
+    // case-insensitive one (a column is one already: the cast leaves it as it is).
+    const QString testo = motore == Motore::Sqlite ? espressione : TestoCi(espressione, motore);
     QString p;
     p.reserve(modello.size() + 4);
     for (const QChar c : modello) {
@@ -148,7 +151,7 @@ QString Come(const QString& espressione, const QString& modello)
         else
             p += c;
     }
-    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(espressione, UtilGlob::ValSql(p, UtilGlob::TipoTesto));
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(testo, UtilGlob::ValSql(p, UtilGlob::TipoTesto));
 }
 
 QString Identificatore(const QString& nome)

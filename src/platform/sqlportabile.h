@@ -82,8 +82,9 @@ QString Oggi(Motore motore = MotoreAzienda());
 QString Adesso(Motore motore = MotoreAzienda());
 // "espressione LIKE 'pattern' ESCAPE '\'": the pattern is the user's text
 // with "*" for any text and "?" for one character ("%" and "_" typed by the
-// user are taken literally); it is quoted by UtilGlob::ValSql.
-QString Come(const QString& espressione, const QString& modello);
+// user are taken literally); it is quoted by UtilGlob::ValSql. Case is
+// ignored, also on a computed text.
+QString Come(const QString& espressione, const QString& modello, Motore motore = MotoreAzienda());
 // A table or column name: quoted when it does not begin with a letter.
 QString Identificatore(const QString& nome);
 

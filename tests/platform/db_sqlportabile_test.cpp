@@ -85,6 +85,9 @@ TEST_P(SqlPortabileTest, LikeTakesStarsAndKeepsTypedPercentLiteral)
     gc()->EseguiSql(conn(), "Insert into Articoli (Articolo, Descrizione) values ('SCONTO_50%', 'a\\b')");
     EXPECT_EQ(conta(S::Come("Articolo", "*_50%")), 1);
     EXPECT_EQ(conta(S::Come("Descrizione", "a\\b")), 1);
+    // A computed text is matched without regard to case too.
+    EXPECT_EQ(conta(S::Come(S::Concatena({"Articolo", "'/x'"}), "viti*/X")), 1);
+    EXPECT_EQ(conta(S::Come("LOWER(Articolo)", "VITI-M?")), 1);
 }
 
 TEST_P(SqlPortabileTest, DatePartsTodayAndTopRow)
