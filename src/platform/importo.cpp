@@ -1,5 +1,7 @@
 #include "platform/importo.h"
 
+#include "platform/arrotondamento.h"
+
 #include <cmath>
 #include <limits>
 
@@ -88,10 +90,11 @@ Importo Importo::daDouble(double valore)
 {
     if (!std::isfinite(valore))
         return Importo();
-    // Round the decimal expansion the double stands for: 0.1 + 0.2 is read as
-    // 0.3 once brought to four decimals, as a currency column would.
-    const long double scalato = static_cast<long double>(valore) * Scala;
-    return daGrezzo(static_cast<std::int64_t>(std::llroundl(scalato)));
+    // The same rule as rounding "A" to four decimals: the representation error
+    // of the double is cleaned first, so a double meant as 1,00005 becomes
+    // 1,0001 and 0,1 + 0,2 becomes 0,3, as a currency column would store them.
+    const double arrotondato = Arrotondamento::arrotonda(valore, u"A", 1, -Decimali);
+    return daGrezzo(static_cast<std::int64_t>(std::llroundl(static_cast<long double>(arrotondato) * Scala)));
 }
 
 std::optional<Importo> Importo::daTesto(QStringView testo)

@@ -38,6 +38,10 @@ TEST(Importo, ExactSumsAndProducts)
     const Importo b = *Importo::daTesto(u"0,2");
     EXPECT_EQ(a + b, *Importo::daTesto(u"0,3"));
     EXPECT_EQ(Importo::daDouble(0.1 + 0.2), *Importo::daTesto(u"0,3"));
+    // A double meant as a half of the fifth decimal rounds as rounding "A" does.
+    EXPECT_EQ(Importo::daDouble(1.00005).testoSql(), QStringLiteral("1.0001"));
+    EXPECT_EQ(Importo::daDouble(-1.00005).testoSql(), QStringLiteral("-1.0001"));
+    EXPECT_EQ(Importo::daDouble(5378786.1).testoSql(), QStringLiteral("5378786.1"));
     // 3 pieces at 0,3333 each
     EXPECT_EQ(Importo::daTesto(u"0,3333")->per(3.0).testoSql(), QStringLiteral("0.9999"));
     // quantity with decimals: 2,5 x 1,99 = 4,975
