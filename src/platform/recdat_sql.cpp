@@ -145,6 +145,18 @@ Voce leggiVoce(std::vector<Token> v)
     return voce;
 }
 
+// Reads the optional "[as] alias" after a table of the FROM list and adds the
+// table to the analysis.
+void aggiungiTabella(const std::vector<Token>& t, size_t& i, TabellaFrom& tab, Analisi& a)
+{
+    const size_t n = t.size();
+    if (i < n && t[i].parola("as"))
+        ++i;
+    if (i < n && t[i].nome() && !riservata(t[i]))
+        tab.alias = t[i++].testo;
+    a.tabelle.push_back(tab);
+}
+
 void leggiFrom(const std::vector<Token>& t, Analisi& a)
 {
     const auto n = t.size();
@@ -168,11 +180,7 @@ void leggiFrom(const std::vector<Token>& t, Analisi& a)
                 i = j + 1;
                 TabellaFrom tab;
                 tab.derivata = true;
-                if (i < n && t[i].parola("as"))
-                    ++i;
-                if (i < n && t[i].nome() && !riservata(t[i]))
-                    tab.alias = t[i++].testo;
-                a.tabelle.push_back(tab);
+                aggiungiTabella(t, i, tab, a);
                 attesaTabella = false;
                 continue;
             }
@@ -224,11 +232,7 @@ void leggiFrom(const std::vector<Token>& t, Analisi& a)
                 tab.nome = t[i + 1].testo; // schema.table: the table
                 i += 2;
             }
-            if (i < n && t[i].parola("as"))
-                ++i;
-            if (i < n && t[i].nome() && !riservata(t[i]))
-                tab.alias = t[i++].testo;
-            a.tabelle.push_back(tab);
+            aggiungiTabella(t, i, tab, a);
             attesaTabella = false;
             continue;
         }

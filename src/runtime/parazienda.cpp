@@ -110,24 +110,17 @@ void CaricaParAzienda()
         maschere(giNumDecEuroPrz, gsFmtEuroPrzDec, gsFmtEuroPrz, gsFmtEuroPrzZero);
     }
     // 4
-    if (gsMonetaDitta.compare(gsCodLira, Qt::CaseInsensitive) == 0) {
-        giNumDecMon = giNumDecLire;
-        gsFmtMonDec = gsFmtLireDec;
-        gsFmtMonZero = gsFmtLireZero;
-        gsFmtMon = gsFmtLire;
-        giNumDecMonPrz = giNumDecLirePrz;
-        gsFmtMonPrzDec = gsFmtLirePrzDec;
-        gsFmtMonPrzZero = gsFmtLirePrzZero;
-        gsFmtMonPrz = gsFmtLirePrz;
-    } else {
-        giNumDecMon = giNumDecEuro;
-        gsFmtMonDec = gsFmtEuroDec;
-        gsFmtMonZero = gsFmtEuroZero;
-        gsFmtMon = gsFmtEuro;
-        giNumDecMonPrz = giNumDecEuroPrz;
-        gsFmtMonPrzDec = gsFmtEuroPrzDec;
-        gsFmtMonPrzZero = gsFmtEuroPrzZero;
-        gsFmtMonPrz = gsFmtEuroPrz;
+    {
+        // The company-currency set is a copy of the lire set or of the euro set.
+        const bool lire = gsMonetaDitta.compare(gsCodLira, Qt::CaseInsensitive) == 0;
+        giNumDecMon = lire ? giNumDecLire : giNumDecEuro;
+        gsFmtMonDec = lire ? gsFmtLireDec : gsFmtEuroDec;
+        gsFmtMonZero = lire ? gsFmtLireZero : gsFmtEuroZero;
+        gsFmtMon = lire ? gsFmtLire : gsFmtEuro;
+        giNumDecMonPrz = lire ? giNumDecLirePrz : giNumDecEuroPrz;
+        gsFmtMonPrzDec = lire ? gsFmtLirePrzDec : gsFmtEuroPrzDec;
+        gsFmtMonPrzZero = lire ? gsFmtLirePrzZero : gsFmtEuroPrzZero;
+        gsFmtMonPrz = lire ? gsFmtLirePrz : gsFmtEuroPrz;
     }
     // 5
     giNumDecQtaArr = UtilGlob::ValInt(config("Mag.NumDecQta"));
