@@ -77,8 +77,14 @@ long identificativoSessione()
     const long id = ambiente("XDG_SESSION_ID").toLong(&ok);
     if (ok)
         return id;
+    // Inside a container the session leader may live outside our process
+    // namespace and getsid() then answers 0; a remote session still needs a
+    // non-zero identifier, so fall back to the process group, then to 1.
     const pid_t sid = getsid(0);
-    return sid > 0 ? static_cast<long>(sid) : 0L;
+    if (sid > 0)
+        return static_cast<long>(sid);
+    const pid_t gruppo = getpgrp();
+    return gruppo > 0 ? static_cast<long>(gruppo) : 1L;
 }
 
 } // namespace
