@@ -2,6 +2,7 @@
 
 #include "platform/arrotondamento.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,7 +23,35 @@ Int128 dividiArrotondando(Int128 n, Int128 d)
     return q;
 }
 
-constexpr std::int64_t FattoreNove = 1000000000; // nine decimals of a factor
+// A double factor or divisor as the decimal it stands for: fifteen
+// significant digits (all a double holds reliably, so 0,07 is 7/100 and
+// 0,1 + 0,2 is 3/10), as mantissa / 10^scala with scala at most eighteen.
+// A fixed number of decimals would not do: 1 / 1936,27 to nine decimals is
+// 0,000516457, a cent off on a hundred million lire.
+struct Decimale {
+    Int128 mantissa = 0;
+    Int128 scala = 1;
+};
+
+Decimale decimaleDa(double valore)
+{
+    Decimale d;
+    if (valore == 0.0)
+        return d;
+    const long double grandezza = std::fabs(static_cast<long double>(valore));
+    int cifre = 14 - static_cast<int>(std::floor(std::log10(grandezza)));
+    cifre = std::clamp(cifre, 0, 18);
+    long double potenza = 1.0L;
+    for (int i = 0; i < cifre; ++i)
+        potenza *= 10.0L;
+    d.mantissa = static_cast<Int128>(std::roundl(static_cast<long double>(valore) * potenza));
+    d.scala = static_cast<Int128>(potenza);
+    return d;
+}
+
+// Factors beyond this go through a long double (the product of such a
+// factor cannot be an amount with exact cents anyway).
+constexpr double LimiteFattore = 1e18;
 
 std::optional<Importo> parseNumero(QStringView t, QChar separatoreDecimale, QChar separatoreGruppi)
 {
@@ -194,21 +223,22 @@ Importo Importo::per(double fattore) const
 {
     if (!std::isfinite(fattore))
         return Importo();
-    const auto f = static_cast<Int128>(std::llroundl(static_cast<long double>(fattore) * FattoreNove));
-    return daGrezzo(static_cast<std::int64_t>(dividiArrotondando(static_cast<Int128>(m_valore) * f, FattoreNove)));
+    if (std::fabs(fattore) >= LimiteFattore)
+        return daDouble(static_cast<double>(static_cast<long double>(m_valore) / Scala * fattore));
+    const Decimale f = decimaleDa(fattore);
+    return daGrezzo(static_cast<std::int64_t>(dividiArrotondando(static_cast<Int128>(m_valore) * f.mantissa, f.scala)));
 }
 
 Importo Importo::diviso(double divisore) const
 {
     if (divisore == 0.0 || !std::isfinite(divisore))
         return Importo();
-    const auto d = static_cast<Int128>(std::llroundl(static_cast<long double>(divisore) * FattoreNove));
-    if (d == 0)
+    const Decimale d = decimaleDa(divisore);
+    if (d.mantissa == 0 || std::fabs(divisore) >= LimiteFattore)
         return daDouble(static_cast<double>(static_cast<long double>(m_valore) / Scala / divisore));
-    Int128 n = static_cast<Int128>(m_valore) * FattoreNove;
-    const bool negativo = d < 0;
-    const Int128 dd = negativo ? -d : d;
-    Int128 q = dividiArrotondando(n, dd);
+    const Int128 n = static_cast<Int128>(m_valore) * d.scala;
+    const bool negativo = d.mantissa < 0;
+    const Int128 q = dividiArrotondando(n, negativo ? -d.mantissa : d.mantissa);
     return daGrezzo(static_cast<std::int64_t>(negativo ? -q : q));
 }
 

@@ -64,10 +64,12 @@ public:
     constexpr Importo& operator-=(Importo b) { m_valore -= b.m_valore; return *this; }
     constexpr Importo operator*(std::int64_t n) const { return daGrezzo(m_valore * n); }
 
-    // Amount x a double factor (a quantity, a rate / 100): the factor is taken
-    // to nine decimals and the product rounded once, half away from zero.
+    // Amount x a double factor (a quantity, a rate / 100, 1 / an exchange
+    // rate): the factor is taken as the decimal of its fifteen significant
+    // digits and the product rounded once, half away from zero.
     Importo per(double fattore) const;
-    // Amount / a double divisor, rounded once; a zero divisor gives zero.
+    // Amount / a double divisor (taken the same way), rounded once; a zero
+    // divisor gives zero.
     Importo diviso(double divisore) const;
     // Ratio of two amounts; a zero divisor gives 0.
     double rapporto(Importo divisore) const;

@@ -54,6 +54,20 @@ TEST(Importo, ExactSumsAndProducts)
     EXPECT_DOUBLE_EQ(Importo::daIntero(1).rapporto(Importo::daIntero(4)), 0.25);
 }
 
+TEST(Importo, FactorsWithManySignificantDigitsStayExact)
+{
+    // Lire to euro by the reciprocal of the rate: a hundred million lire are
+    // 51.645,6899 euro (51.645,69), not 51.645,70.
+    EXPECT_EQ(Importo::daIntero(100000000).per(1.0 / 1936.27).testoSql(), QStringLiteral("51645.6899"));
+    EXPECT_EQ(Importo::daIntero(-100000000).per(1.0 / 1936.27).testoSql(), QStringLiteral("-51645.6899"));
+    EXPECT_EQ(Importo::daIntero(1000000).diviso(1.0 / 3.0).testoSql(), QStringLiteral("3000000"));
+    EXPECT_EQ(Importo::daIntero(1000000).diviso(-1.0 / 3.0).testoSql(), QStringLiteral("-3000000"));
+    // Binary noise of the factor is still cleaned: 0,1 + 0,2 is 3/10.
+    EXPECT_EQ(Importo::daGrezzo(5).per(0.1 + 0.2).grezzo(), 2); // 1,5 ten-thousandths -> 2
+    EXPECT_EQ(Importo::daTesto(u"100,005")->per(0.07).testoSql(), QStringLiteral("7.0004"));
+    EXPECT_EQ(Importo::daTesto(u"250.000")->per(1.95583).testoSql(), QStringLiteral("488957.5"));
+}
+
 TEST(Importo, FromDriverValues)
 {
     EXPECT_EQ(Importo::daVariant(QVariant(QStringLiteral("1234567.8912")))->grezzo(), 12345678912LL);
