@@ -1,5 +1,6 @@
 #include "platform/recdat.h"
 
+#include "platform/arrotondamento.h"
 #include "platform/erroredb.h"
 #include "platform/gestconn.h"
 #include "platform/recdat_interno.h"
@@ -147,6 +148,18 @@ QString numeroDaTesto(const QString& testo)
                    QStringLiteral("Valore \"%1\" non valido per il campo %2").arg(valore.toString(), c.nome));
 }
 
+// A number for a NUMERIC(p,s) column of SQLite. SQLite keeps the binary
+// double it is given (0,1 + 0,2 stays 0,30000000000000004, 0,1 + 0,2 - 0,3 a
+// tiny non-zero), while PostgreSQL stores it rounded to s decimals: rounded
+// here, by the rounding rule of the amounts, both engines store the same value
+// and a condition such as "Importo = 0" finds the same rows.
+QVariant numeroInScala(const ColonnaRs& c, double d)
+{
+    if (c.scala < 0 || c.scala > 9 || !std::isfinite(d) || std::fabs(d) >= 1e15)
+        return d;
+    return QString::number(Arrotondamento::arrotonda(d, u"A", 1.0, -c.scala), 'f', c.scala);
+}
+
 // The value a column receives, converted for binding.
 QVariant daScrivere(const ColonnaRs& c, const QVariant& v)
 {
@@ -196,14 +209,19 @@ QVariant daScrivere(const ColonnaRs& c, const QVariant& v)
             const QString num = numeroDaTesto(t);
             if (num.isEmpty())
                 nonConvertibile(c, v);
+            const int punto = num.indexOf(QLatin1Char('.'));
+            if (c.scala >= 0 && punto >= 0 && num.size() - punto - 1 > c.scala)
+                return numeroInScala(c, num.toDouble());
             return num;
         }
         if (v.typeId() == QMetaType::Bool)
             return v.toBool() ? -1 : 0;
         bool ok = false;
-        v.toDouble(&ok);
+        const double d = v.toDouble(&ok);
         if (!ok)
             nonConvertibile(c, v);
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return numeroInScala(c, d);
         return v;
     }
     case TipoColonna::Data: {

@@ -55,6 +55,45 @@ TEST_P(ValoriTest, SumsInSqlStayExactToTheCent)
     EXPECT_EQ(rd.LeggiImporto(k, "Totale"), imp("463.96") + imp("762.53") + imp("550"));
 }
 
+// A double (or a text with more decimals than the column keeps) written to
+// an amount column is stored at the column's decimals on both engines, so
+// that conditions on the stored value find the same rows everywhere.
+TEST_P(ValoriTest, DoublesWrittenToAmountsAreStoredAtTheColumnsDecimals)
+{
+    struct Caso {
+        QVariant scritto;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {QVariant(0.1 + 0.2 - 0.3), "0"},
+        {QVariant(0.1 + 0.2), "0.3"},
+        {QVariant(1.00005), "1.0001"},
+        {QVariant(-2.675), "-2.675"},
+        {QVariant(QStringLiteral("1234567,89125")), "1234567.8913"},
+        {QVariant(QStringLiteral("0.30000000000000004")), "0.3"},
+    };
+    RecDat rd;
+    QString k;
+    rd.ApriRs(gc(), conn(), k, "Select * from PakrelSpese where Anno = -1", false, 2);
+    int riga = 0;
+    for (const Caso& c : casi) {
+        rd.Nuovo(k);
+        rd.ScriviCampo(k, "Anno", 2031);
+        rd.ScriviCampo(k, "NumRif", 1);
+        rd.ScriviCampo(k, "Riga", ++riga);
+        rd.ScriviCampo(k, "Spesa", "TRA");
+        rd.ScriviCampo(k, "Importo", c.scritto);
+        rd.Aggiorna(k);
+        const QString condizione = QStringLiteral("Select count(*) from PakrelSpese where Anno = 2031 and Riga = %1 "
+                                                  "and Importo = %2")
+                                       .arg(riga)
+                                       .arg(QLatin1String(c.atteso));
+        EXPECT_EQ(gc()->LeggiValore(conn(), condizione).toInt(), 1) << c.atteso;
+    }
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from PakrelSpese where Anno = 2031 and Importo <> 0").toInt(),
+              riga - 1);
+}
+
 TEST_P(ValoriTest, DatesAreDatesAndCompareWithIsoLiterals)
 {
     RecDat rd;
