@@ -1,6 +1,7 @@
 #include "platform/aiutodati.h"
 
 #include "platform/gestconn.h"
+#include "platform/sqlportabile.h"
 #include "platform/utilglob.h"
 #include "services/decodifica.h"
 
@@ -309,6 +310,18 @@ Sql Sorgente::SqlPagina(const QList<Colonna>& colonne, Ricerca ricerca, int nume
     sel << descr;
     for (const Colonna& c : colonne)
         sel << c.espressione;
+    // The description the list shows is the first of its columns that is
+    // not empty (an account: its company name, else the description of a
+    // general account), so it is what a description search looks at. One
+    // column is searched as it stands, on its index.
+    QString descrizione = descr.value(0);
+    if (descr.size() > 1) {
+        QStringList parti;
+        for (int i = 0; i < descr.size(); ++i)
+            parti << (i + 1 < descr.size() ? QStringLiteral("NULLIF(TRIM(%1), '')").arg(descr[i]) : descr[i]);
+        descrizione = SqlPortabile::TestoCi(QStringLiteral("COALESCE(%1)").arg(parti.join(QStringLiteral(", "))),
+                                            SqlPortabile::MotoreDi(mGestConn, mNomeConn));
+    }
 
     Sql sql;
     QStringList dove;
@@ -368,21 +381,24 @@ Sql Sorgente::SqlPagina(const QList<Colonna>& colonne, Ricerca ricerca, int nume
         ordine = codici;
         break;
     case Ricerca::Descrizione:
-        prefisso(descr.value(0), t);
-        ordine << descr.value(0) << codici;
+        prefisso(descrizione, t);
+        ordine << descrizione << codici;
         break;
     case Ricerca::Contiene: {
         // Every word somewhere in the description, without regard to case.
+        // The word is folded by the engine, as the description is: SQLite's
+        // UPPER folds only ASCII letters, so a word folded here ("CITTÀ")
+        // would never match the description it folds ("CITTà").
         const QStringList parole = t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         for (const QString& p : parole) {
-            dove << QStringLiteral("UPPER(") + descr.value(0) + QStringLiteral(") LIKE ? ESCAPE '!'");
-            QString esc = p.toUpper();
+            dove << QStringLiteral("UPPER(") + descrizione + QStringLiteral(") LIKE UPPER(?) ESCAPE '!'");
+            QString esc = p;
             esc.replace(QLatin1Char('!'), QStringLiteral("!!"));
             esc.replace(QLatin1Char('%'), QStringLiteral("!%"));
             esc.replace(QLatin1Char('_'), QStringLiteral("!_"));
             sql.parametri << QStringLiteral("%") + esc + QStringLiteral("%");
         }
-        ordine << descr.value(0) << codici;
+        ordine << descrizione << codici;
         break;
     }
     case Ricerca::Colonna: {

@@ -86,7 +86,12 @@ QVariantList elementi(const QVariant& v)
     return QVariantList{v};
 }
 
-// The account kind a filter names: "1", "2", "3" or "" (any).
+// The account kind a filter names: "1", "2", "3" or "" (any). A filter
+// written with a leading "x" ("x1", as the customer e-mail look-up passes)
+// does not hold the list to a kind: the kind only chooses the user's column
+// list (AziendaUtil::TipoContoHelp gives no kind for it on F2), and the
+// accounts looked for (customers with their e-mail addresses) are not of the
+// kind written after the "x".
 QString tipoContoDa(const QString& filtro)
 {
     QString k = filtro.trimmed();
@@ -95,7 +100,7 @@ QString tipoContoDa(const QString& filtro)
     if (numerico)
         return (qAbs(n) >= 1 && qAbs(n) <= 3) ? QString::number(qAbs(n)) : QString();
     if (k.startsWith(QLatin1Char('x'), Qt::CaseInsensitive))
-        k = k.mid(1);
+        return QString();
     if (k.isEmpty())
         return QString();
     const QChar c = k.at(0).toLower();

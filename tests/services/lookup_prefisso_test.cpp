@@ -61,6 +61,32 @@ TEST_P(LookupPrefisso, UnPrefissoSiTrovaInOgniMaiuscolaOMinuscola)
             << c.testo;
 }
 
+// Words anywhere in the description (F4) are found with their accented
+// letters, on SQLite too, where UPPER folds only the letters of ASCII: the
+// typed word and the description go through the same folding.
+TEST_P(LookupPrefisso, LeParoleConLettereAccentateSiTrovano)
+{
+    for (const auto& [codice, descrizione] : {std::pair{"XQCAF1", "Xq caffè in grani"},
+                                              std::pair{"XQCAF2", "Xq qualità extra, caffè macinato"},
+                                              std::pair{"XQCIT1", "Xq città"}})
+        gc()->EseguiSqlPar(conn(),
+                           QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, Inattivo) VALUES (?, ?, 'N')"),
+                           {QString::fromUtf8(codice), QString::fromUtf8(descrizione)});
+    using R = AiutoDati::Ricerca;
+    struct Caso { const char* testo; const char* attesi; };
+    const QList<Caso> casi = {
+        {"caffè", "XQCAF1 XQCAF2"},
+        {"Caffè GRANI", "XQCAF1"},
+        {"qualità", "XQCAF2"},
+        {"CITTà", "XQCIT1"},
+        {"100%", ""},
+        {"xq_c", ""},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(trova(R::Contiene, QString::fromUtf8(c.testo)).join(QLatin1Char(' ')).toStdString(), c.attesi)
+            << c.testo;
+}
+
 PAKREL_SU_ENTRAMBI_I_MOTORI(LookupPrefisso);
 
 } // namespace
