@@ -53,7 +53,10 @@ Decimale decimaleDa(double valore)
 // factor cannot be an amount with exact cents anyway).
 constexpr double LimiteFattore = 1e18;
 
-std::optional<Importo> parseNumero(QStringView t, QChar separatoreDecimale, QChar separatoreGruppi)
+// oltreQuattro: more than four decimals are rounded half away from zero on
+// the fifth instead of refused.
+std::optional<Importo> parseNumero(QStringView t, QChar separatoreDecimale, QChar separatoreGruppi,
+                                   bool oltreQuattro = false)
 {
     t = t.trimmed();
     if (t.isEmpty())
@@ -70,8 +73,16 @@ std::optional<Importo> parseNumero(QStringView t, QChar separatoreDecimale, QCha
     QStringView decimali = posDec < 0 ? QStringView() : t.mid(posDec + 1);
     if (intera.isEmpty() && decimali.isEmpty())
         return std::nullopt;
-    if (decimali.size() > Importo::Decimali)
-        return std::nullopt;
+    bool arrotondaSu = false;
+    if (decimali.size() > Importo::Decimali) {
+        if (!oltreQuattro)
+            return std::nullopt;
+        for (QChar c : decimali.mid(Importo::Decimali))
+            if (!c.isDigit() || c.unicode() > 127)
+                return std::nullopt;
+        arrotondaSu = decimali[Importo::Decimali] >= QLatin1Char('5');
+        decimali = decimali.left(Importo::Decimali);
+    }
 
     Int128 unita = 0;
     int cifreDopoGruppo = -1; // -1: no group separator seen yet
@@ -109,7 +120,12 @@ std::optional<Importo> parseNumero(QStringView t, QChar separatoreDecimale, QCha
     }
     for (; n < Importo::Decimali; ++n)
         frazione *= 10;
-    const std::int64_t grezzo = static_cast<std::int64_t>(unita) * Importo::Scala + frazione;
+    std::int64_t grezzo = static_cast<std::int64_t>(unita) * Importo::Scala + frazione;
+    if (arrotondaSu) {
+        if (grezzo == std::numeric_limits<std::int64_t>::max())
+            return std::nullopt;
+        ++grezzo;
+    }
     return Importo::daGrezzo(negativo ? -grezzo : grezzo);
 }
 
@@ -159,10 +175,12 @@ std::optional<Importo> Importo::daVariant(const QVariant& valore)
     if (valore.canConvert<Importo>() && valore.userType() == qMetaTypeId<Importo>())
         return valore.value<Importo>();
     const QString t = valore.toString().trimmed();
-    if (auto v = daTestoSql(t))
+    // PostgreSQL hands NUMERIC(19,6) prices back as "500554857.968247":
+    // rounded exactly on the fifth decimal, not through a double.
+    if (auto v = parseNumero(t, QLatin1Char('.'), QChar(), true))
         return v;
-    // Some drivers hand back "1.5E+2" or more than four decimals: read the
-    // text as a long double and round once.
+    // Some drivers hand back "1.5E+2": read the text as a double and round
+    // once.
     bool ok = false;
     const double d = t.toDouble(&ok);
     if (ok)

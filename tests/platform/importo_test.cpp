@@ -75,6 +75,18 @@ TEST(Importo, FromDriverValues)
     EXPECT_EQ(Importo::daVariant(QVariant(qlonglong(7)))->grezzo(), 70000);
     EXPECT_FALSE(Importo::daVariant(QVariant()).has_value());
     EXPECT_EQ(Importo::daVariant(QVariant(QStringLiteral("1.5E+2")))->grezzo(), 1500000);
+    // Six decimals as a driver gives a NUMERIC(19,6) price: rounded on the
+    // fifth decimal exactly, also where a double no longer holds the digits.
+    struct Caso { const char* testo; std::int64_t grezzo; };
+    const Caso casi[] = {
+        {"500554857.968247", 5005548579682LL}, {"-888985799.986248", -8889857999862LL},
+        {"12.345650", 123457},                  {"-12.345650", -123457},
+        {"0.000049", 0},                        {"-0.000050", -1},
+        {"1234.500000", 12345000},              {"99999999999999.99995", 999999999999999999LL + 1},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(Importo::daVariant(QVariant(QString::fromLatin1(c.testo)))->grezzo(), c.grezzo) << c.testo;
+    EXPECT_FALSE(Importo::daVariant(QVariant(QStringLiteral("1.2345x"))).has_value());
 }
 
 namespace {
