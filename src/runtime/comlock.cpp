@@ -537,6 +537,11 @@ void SbloccaRecord(const QString& psManiglia, bool pbChiudi)
     aggiornaChiaveStandard();
 }
 
+void SbloccaRecord(const char* psManiglia, bool pbChiudi)
+{
+    SbloccaRecord(QString::fromUtf8(psManiglia), pbChiudi);
+}
+
 bool BloccoAttivo(const QString& psManiglia)
 {
     const StatoProcesso& s = processo();

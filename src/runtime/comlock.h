@@ -154,7 +154,10 @@ int BloccaRecord(const QString& psStato, const QString& psTipoDoc, int piAnno, l
 // its row when this terminal inserted it, and with pbChiudi takes it off the
 // handle. Errors are ignored; nothing is shown.
 void SbloccaRecord(bool pbChiudi = true);
-void SbloccaRecord(const QString& psManiglia, bool pbChiudi);
+void SbloccaRecord(const QString& psManiglia, bool pbChiudi = true);
+// A handle written as a literal ("MiaManiglia") names that handle: without
+// this form the text would be taken as the close flag of the "Standard" one.
+void SbloccaRecord(const char* psManiglia, bool pbChiudi = true);
 
 // True when the handle's newest entry is a lock held by this program.
 bool BloccoAttivo(const QString& psManiglia = ManigliaStandard);

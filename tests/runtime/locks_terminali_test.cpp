@@ -445,6 +445,24 @@ TEST_P(LocksTest, ParentAndOwnHandlesAreKeptApart)
     EXPECT_FALSE(riga(2024, 5, QStringLiteral("D")).esiste);
 }
 
+TEST_P(LocksTest, AHandleWrittenAsALiteralReleasesThatHandleOnly)
+{
+    ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("S"), Tipo, 2024, 8, true, false, ComLock::ManigliaStandard, Descr),
+              0);
+    ASSERT_EQ(ComLock::BloccaRecord(QStringLiteral("A"), Tipo, 2024, 9, true, false, QStringLiteral("MiaManiglia"),
+                                    Descr),
+              0);
+    // One argument, the handle as a literal: the close flag is the default.
+    ComLock::SbloccaRecord("MiaManiglia");
+    EXPECT_FALSE(riga(2024, 9).esiste) << "the named handle's lock is released";
+    EXPECT_TRUE(riga(2024, 8).esiste) << "the Standard lock is not the one named";
+    EXPECT_TRUE(ComLock::BloccoAttivo());
+    EXPECT_FALSE(ComLock::BloccoAttivo(QStringLiteral("MiaManiglia")));
+    ComLock::SbloccaRecord(QStringLiteral("Standard"));
+    EXPECT_FALSE(riga(2024, 8).esiste);
+    EXPECT_TRUE(ComLock::gsKeyLock.isEmpty());
+}
+
 TEST_P(LocksTest, LockInsideAnOpenSaveIsTakenAtOnce)
 {
     // A save of the program is in progress on its company connection.
