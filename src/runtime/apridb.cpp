@@ -204,21 +204,39 @@ bool EOdbc(const QString& nomeDb)
            nomeDb.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive) || !nomeDb.contains(QLatin1Char('.'));
 }
 
+namespace {
+
+// A value inside an ODBC connect string, as the company connection writes
+// it: in braces when it holds ";" or braces or outer blanks, so that a
+// password such as "ab;DSN=altro" stays a password and cannot choose another
+// data source.
+QString valoreConnect(const QString& valore)
+{
+    if (!valore.contains(QLatin1Char(';')) && !valore.contains(QLatin1Char('{')) &&
+        !valore.contains(QLatin1Char('}')) && valore.trimmed() == valore)
+        return valore;
+    QString v = valore;
+    v.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+} // namespace
+
 QString ConnectDatabase(const QString& nomeDb, const QString& utente, const QString& password)
 {
     QString credenziali;
     if (!utente.isEmpty()) {
-        credenziali = QStringLiteral("UID=") + utente;
+        credenziali = QStringLiteral("UID=") + valoreConnect(utente);
         if (!password.isEmpty())
-            credenziali += QStringLiteral(";PWD=") + password;
+            credenziali += QStringLiteral(";PWD=") + valoreConnect(password);
     }
     if (nomeDb.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
         return nomeDb;
     if (nomeDb.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive))
-        return QStringLiteral("ODBC;FIleDSN=") + nomeDb + QStringLiteral(";") + credenziali;
+        return QStringLiteral("ODBC;FIleDSN=") + valoreConnect(nomeDb) + QStringLiteral(";") + credenziali;
     if (nomeDb.contains(QLatin1Char('.')))
         return QString();
-    return QStringLiteral("ODBC;DSN=") + nomeDb + QStringLiteral(";") + credenziali;
+    return QStringLiteral("ODBC;DSN=") + valoreConnect(nomeDb) + QStringLiteral(";") + credenziali;
 }
 
 QSqlDatabase* ApriDatabase(const QString& nomeDb, const QString& utente, const QString& password)

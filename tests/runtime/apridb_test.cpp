@@ -39,6 +39,10 @@ TEST(DatabaseAzienda, TestoDiConnessioneDelDatabase)
         {"Vendite", "", "pw", "ODBC;DSN=Vendite;"},
         {"Vendite", "mario", "pw", "ODBC;DSN=Vendite;UID=mario;PWD=pw"},
         {"/dati/azienda.sqlite", "mario", "pw", ""},
+        // A value holding ";" or braces stays one value: it cannot add keys.
+        {"Vendite", "mario", "ab;DSN=altro", "ODBC;DSN=Vendite;UID=mario;PWD={ab;DSN=altro}"},
+        {"Vendite", "ma;rio", "p}w", "ODBC;DSN=Vendite;UID={ma;rio};PWD={p}}w}"},
+        {"Vendite", "mario", " pw", "ODBC;DSN=Vendite;UID=mario;PWD={ pw}"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(utilprg::ConnectDatabase(c.nome, c.utente, c.password), QString(c.atteso)) << c.nome;
