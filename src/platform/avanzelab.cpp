@@ -15,7 +15,11 @@ namespace {
 
 struct Stato {
     QPointer<frmInElab> finestra;
-    bool creataQui = false;
+    // The window the driver created when none was handed: it is handed back
+    // to the caller, who keeps it as the program's progress window and hands
+    // it in again, so the driver never destroys it; it is reused by the next
+    // start without a window.
+    QPointer<frmInElab> predefinita;
     long totale = 0;
     long passo = 0;
     bool cedi = true;
@@ -51,11 +55,7 @@ void mostraPasso()
 
 void ImpostaForm(frmInElab* finestra)
 {
-    Stato& s = stato();
-    if (s.finestra && s.finestra != finestra && s.creataQui)
-        s.finestra->deleteLater();
-    s.finestra = finestra;
-    s.creataQui = false;
+    stato().finestra = finestra;
 }
 
 frmInElab* Finestra()
@@ -73,13 +73,12 @@ void Inizia(long plTotale, const QString& psTesto, long plInizio, bool pbContato
     s.totale = plTotale;
     s.passo = plInizio;
     s.cedi = pbCedi;
-    if (!psTitolo.isEmpty())
-        f->setWindowTitle(psTitolo);
-    if (pdDimFont > 0) {
-        QFont font = f->LabMsgElab->font();
+    // A window driven before starts again from its design caption and font.
+    f->setWindowTitle(psTitolo.isEmpty() ? frmInElab::TitoloDisegno() : psTitolo);
+    QFont font = f->FontMessaggioDisegno();
+    if (pdDimFont > 0)
         font.setPointSizeF(pdDimFont * (f->odRisVidVal > 0 ? f->odRisVidVal : 1.0));
-        f->LabMsgElab->setFont(font);
-    }
+    f->LabMsgElab->setFont(font);
     f->LabMsgElab->setText(psTesto);
     f->LabFatti->setVisible(pbContatori);
     f->LabDi->setVisible(pbContatori);
@@ -99,8 +98,9 @@ void IniziaConForm(frmInElab*& pfFinestra, long& plTotale, const QString& psTest
 {
     Stato& s = stato();
     if (!pfFinestra) {
-        ImpostaForm(new frmInElab(nullptr));
-        s.creataQui = true;
+        if (!s.predefinita)
+            s.predefinita = new frmInElab(nullptr);
+        ImpostaForm(s.predefinita);
     } else {
         ImpostaForm(pfFinestra);
     }
@@ -140,13 +140,10 @@ void Fine(bool pbChiudi)
     if (pbChiudi) {
         PermettiChiusuraInElab(f);
         f->close();
-        if (s.creataQui)
-            f->deleteLater();
     } else {
         f->hide();
     }
     s.finestra = nullptr;
-    s.creataQui = false;
 }
 
 long PassoCorrente() { return stato().passo; }

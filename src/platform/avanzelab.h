@@ -10,7 +10,11 @@
 //   AvanzElab::Fine();
 //
 // IniziaConForm does both first steps; with no window handed it creates one
-// and hands it back. Arguments of Inizia (as the callers pass them):
+// and hands it back. That window belongs to the driver and lives for the
+// whole run: Fine only closes it, so the caller may keep it as its progress
+// window and hand it in again, and the next start without a window reuses it.
+// Every start shows the design caption "In Elaborazione" and the design
+// font of the message unless psTitolo / pdDimFont give others. Arguments of Inizia (as the callers pass them):
 //   plTotale          steps in all (0 or less: the bar only moves with Passo)
 //   psTesto           the operation's message
 //   plInizio          the step shown at the start
@@ -36,8 +40,8 @@ frmInElab* Finestra();
 
 void Inizia(long plTotale, const QString& psTesto, long plInizio = 0, bool pbContatori = true, bool pbBarra = true,
             double pdDimFont = 0, const QString& psTitolo = QString(), int piModo = 2, bool pbCedi = true);
-// With a null window a new one is created; the window driven is written
-// back into pfFinestra.
+// With a null window the driver's own window is used (created at the first
+// need); the window driven is written back into pfFinestra.
 void IniziaConForm(frmInElab*& pfFinestra, long& plTotale, const QString& psTesto, long plInizio = 0,
                    bool pbContatori = true, bool pbBarra = true, double pdDimFont = 0,
                    const QString& psTitolo = QString(), int piModo = 2, bool pbCedi = true);

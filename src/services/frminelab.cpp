@@ -36,7 +36,7 @@ frmInElab::frmInElab(QWidget* padre)
     : QWidget(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmInElab"));
-    setWindowTitle(QStringLiteral("In Elaborazione"));
+    setWindowTitle(TitoloDisegno());
     setFixedSize(Windll::PixelX(8715), Windll::PixelY(2910));
 
     PicMsgElab = new QFrame(this);
@@ -63,6 +63,7 @@ frmInElab::frmInElab(QWidget* padre)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     RisVid::AdattaRisVid(this, false, fattore);
     setFixedSize(size());
+    mFontMessaggio = LabMsgElab->font();
 
     // Centred on the screen.
     const Windll::MetricheSchermo m = Windll::Metriche();
@@ -71,12 +72,21 @@ frmInElab::frmInElab(QWidget* padre)
 
 frmInElab::~frmInElab() = default;
 
+QString frmInElab::TitoloDisegno()
+{
+    return QStringLiteral("In Elaborazione");
+}
+
 void frmInElab::closeEvent(QCloseEvent* evento)
 {
-    if (mbChiusuraPermessa)
+    // One close per permission: when the window is driven again the user
+    // still cannot close it.
+    if (mbChiusuraPermessa) {
+        mbChiusuraPermessa = false;
         evento->accept();
-    else
+    } else {
         evento->ignore();
+    }
 }
 
 void PermettiChiusuraInElab(frmInElab* finestra)

@@ -6,6 +6,8 @@
 
 #include "printing/risvid.h"
 
+#include <QFont>
+#include <QString>
 #include <QWidget>
 
 class QFrame;
@@ -25,12 +27,18 @@ public:
     QLabel* labDaFare = nullptr;    // steps in all
     QProgressBar* proDaFare = nullptr;
 
+    // The caption and the message font of the design (the font after the
+    // screen scaling): a window driven again starts from them.
+    static QString TitoloDisegno();
+    QFont FontMessaggioDisegno() const { return mFontMessaggio; }
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
     friend void PermettiChiusuraInElab(frmInElab*);
     bool mbChiusuraPermessa = false;
+    QFont mFontMessaggio;
 };
 
 // The driver closes the window; the user cannot (there is no control box).

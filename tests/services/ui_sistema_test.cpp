@@ -7,7 +7,9 @@
 #include "platform/avanzelab.h"
 #include "services/frminelab.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -211,6 +213,43 @@ TEST_F(AmbienteUi, IniziaConFormCreatesTheWindowWhenNoneIsHanded)
     EXPECT_EQ(AvanzElab::PassoCorrente(), 4);
     AvanzElab::Fine(true);
     QApplication::processEvents();
+}
+
+TEST_F(AmbienteUi, TheWindowHandedBackServesTheNextRunAsItWasDesigned)
+{
+    RisVid::gdRisVidGen = -1; // designed size
+    frmInElab* finestra = nullptr;
+    long totale = 3;
+    AvanzElab::IniziaConForm(finestra, totale, QStringLiteral("Spostamento righe"), 0, true, true, 16,
+                             QStringLiteral("Aggiornamento archivi"), 2, false);
+    ASSERT_NE(finestra, nullptr);
+    EXPECT_EQ(finestra->LabMsgElab->font().pointSizeF(), 16.0);
+    const QPointer<frmInElab> tenuta(finestra);
+    AvanzElab::Fine(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The caller keeps the window handed back as its progress window.
+    ASSERT_FALSE(tenuta.isNull());
+    EXPECT_FALSE(finestra->isVisible());
+
+    // Handed in again: the same window, with the design caption and font
+    // where the new run gives none, and still not closable by the user.
+    AvanzElab::IniziaConForm(finestra, totale, QStringLiteral("Secondo passaggio"), 0, true, true, 0, QString(), 2,
+                             false);
+    EXPECT_EQ(finestra, tenuta.data());
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(finestra->windowTitle(), QStringLiteral("In Elaborazione"));
+    EXPECT_EQ(finestra->LabMsgElab->font().pointSizeF(), 18.0);
+    finestra->close();
+    EXPECT_TRUE(finestra->isVisible());
+    AvanzElab::Fine(true);
+
+    // A start without a window takes the driver's own again.
+    frmInElab* altra = nullptr;
+    AvanzElab::IniziaConForm(altra, totale, QStringLiteral("Terzo"), 0, true, true, 0, QString(), 2, false);
+    EXPECT_EQ(altra, tenuta.data());
+    AvanzElab::Fine(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tenuta.isNull());
 }
 
 } // namespace
