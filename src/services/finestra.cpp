@@ -88,7 +88,9 @@ void FinestraStd::txt_GotFocus(int piIndice)
 
 void FinestraStd::txt_LostFocus(int piIndice)
 {
-    AziendaUtil::ColoreLostFocus(txt.value(piIndice), obColoreForzato);
+    // Never forced: a field that a check marked in error while it had the
+    // focus keeps the error colour when the focus leaves it.
+    AziendaUtil::ColoreLostFocus(txt.value(piIndice), false);
 }
 
 void FinestraStd::ErroreGestore()

@@ -129,7 +129,8 @@ public:
     int IndiceTxt(const QWidget* widget) const;
     int IndiceTxtAppo(const QWidget* widget) const;
 
-    // Force flag of the focus colouring (the order header passes true).
+    // Force flag of the focus colouring on entering a field (the order
+    // header passes true); leaving a field is never forced.
     bool obColoreForzato = false;
     // Key preview: switched on by InizioForm.
     bool obKeyPreview = false;

@@ -153,6 +153,20 @@ TEST_F(FinestraStandard, TheErrorColourWinsOverTheFocusColours)
     EXPECT_EQ(UtilGlob::ColoreSfondo(f->b), 0xFFFF80);
 }
 
+TEST_F(FinestraStandard, AForcedFocusColourStillLeavesAFieldFoundInErrorRed)
+{
+    // The order header forces the focus colour on entry; a check that marks
+    // the field while it has the focus must still show when it is left.
+    f->obColoreForzato = true;
+    UtilGlob::ImpostaColoreSfondo(f->b, publicquelbo::glColErrore);
+    fuoco(f->b);
+    EXPECT_EQ(UtilGlob::ColoreSfondo(f->b), 0xFFFF80);
+    UtilGlob::ImpostaColoreSfondo(f->b, publicquelbo::glColErrore);
+    fuoco(f->a);
+    EXPECT_TRUE(UtilGlob::InErrore(f->b));
+    EXPECT_EQ(UtilGlob::ColoreSfondo(f->a), 0xFFFF80);
+}
+
 TEST_F(FinestraStandard, TheWindowColourReachesOnlyControlsInTheButtonFaceColour)
 {
     const long testoPrima = UtilGlob::ColoreSfondo(f->a);
