@@ -399,6 +399,7 @@ void carica(RecDat::Recordset& r)
     };
     const RecDatSql::Analisi an = RecDatSql::analizza(r.sql);
     std::vector<Origine> origini;
+    std::vector<QString> nomiScritti; // each result column's name as the statement writes it
     bool ok = an.ok;
     auto colonneDi = [&](const RecDatSql::TabellaFrom& t) -> QStringList {
         if (t.derivata)
@@ -425,8 +426,10 @@ void carica(RecDat::Recordset& r)
                     ok = false;
                     break;
                 }
-                for (const QString& col : cols)
+                for (const QString& col : cols) {
                     origini.push_back({t.nomeVisibile(), t.nome, col});
+                    nomiScritti.push_back(col);
+                }
             }
             break;
         case RecDatSql::Voce::StellaTabella: {
@@ -436,8 +439,10 @@ void carica(RecDat::Recordset& r)
                 ok = false;
                 break;
             }
-            for (const QString& col : cols)
+            for (const QString& col : cols) {
                 origini.push_back({t->nomeVisibile(), t->nome, col});
+                nomiScritti.push_back(col);
+            }
             break;
         }
         case RecDatSql::Voce::Colonna: {
@@ -460,14 +465,27 @@ void carica(RecDat::Recordset& r)
                 }
             }
             origini.push_back(o);
+            nomiScritti.push_back(voce.alias.isEmpty() ? voce.colonna : voce.alias);
             break;
         }
         case RecDatSql::Voce::Espressione:
             origini.push_back({});
+            nomiScritti.push_back(voce.alias);
             break;
         }
     }
     ok = ok && static_cast<int>(origini.size()) == n;
+    // PostgreSQL folds unquoted names to lower case ("DdtAnno" comes back as
+    // "ddtanno"): the names the statement writes are the ones callers and grid
+    // headers show, the same on both engines.
+    if (ok) {
+        for (int i = 0; i < n; ++i) {
+            ColonnaRs& c = r.colonne[static_cast<std::size_t>(i)];
+            const QString& scritto = nomiScritti[static_cast<std::size_t>(i)];
+            if (!scritto.isEmpty() && scritto.compare(c.nome, Qt::CaseInsensitive) == 0)
+                c.nome = scritto;
+        }
+    }
 
     r.tabella.clear();
     r.chiavePrimaria.clear();

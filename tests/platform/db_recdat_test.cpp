@@ -317,6 +317,26 @@ TEST_P(RecDatTest, GridModelFollowsTheRecordset)
     EXPECT_TRUE(m.isNull()) << "closing the key deletes its model";
 }
 
+// Column names (and so the grid's headers) as the statement writes them, on
+// PostgreSQL too, which folds unquoted names to lower case.
+TEST_P(RecDatTest, ColumnNamesKeepTheCaseTheStatementWrites)
+{
+    RecDat rd;
+    QString k;
+    rd.ApriRs(gc(), conn(), k,
+              "SELECT Lingue.Descrizione as Tipo, ArtLingue.DesLunga, ArtLingue.Articolo AS CodArt, "
+              "count(*) OVER () As NumeroRec FROM ArtLingue INNER JOIN Lingue ON ArtLingue.Lingua = Lingue.Lingua",
+              false, 4);
+    const QStringList attesi = {"Tipo", "DesLunga", "CodArt", "NumeroRec"};
+    ASSERT_EQ(rd.NumCampi(k), attesi.size());
+    RsModello* m = rd.RsDao(k);
+    for (int i = 0; i < attesi.size(); ++i) {
+        EXPECT_EQ(rd.NomeCampo(k, i), attesi[i]);
+        EXPECT_EQ(m->headerData(i, Qt::Horizontal).toString(), attesi[i]);
+    }
+    EXPECT_TRUE(rd.CampoSelezionato(k, "tipo")) << "names still compare without regard to case";
+}
+
 PAKREL_SU_ENTRAMBI_I_MOTORI(RecDatTest);
 
 } // namespace
