@@ -293,9 +293,10 @@ QString SepDecimale();
 // one blank).
 QString RigaComando();
 // Value of a switch in a command line or launch parameter. A switch is
-// written "/NAME:value" or "/NAME=value" ("-" may stand for "/"); the name is
-// compared without regard to case; the value runs to the next switch (a
-// blank followed by "/" or "-", a name and ":" or "=") or to the end, blanks
+// written "/NAME:value" or "/NAME=value" (only "/": a "-" inside a value, as
+// in "/P:ORD -5", is part of it); the name is compared without regard to
+// case; the value runs to the next switch (a blank followed by "/", a name
+// of letters and ":", "=", a blank or the end) or to the end, blanks
 // included, and is returned untrimmed; a value in double quotes may hold
 // anything but a quote. A switch written without value ("/RO") yields
 // itself as written ("/RO"). A missing switch gives "".
