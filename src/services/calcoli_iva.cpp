@@ -1,6 +1,7 @@
 #include "services/calcoli_iva.h"
 
 #include "platform/utilglob.h"
+#include "services/calcoli_esatti.h"
 #include "services/funvarie.h"
 #include "runtime/stato.h"
 
@@ -19,6 +20,8 @@ const QString ModoA = QStringLiteral("A");
 const QString ModoS = QStringLiteral("S");
 const QString ModoI = QStringLiteral("I");
 const QString ModoT = QStringLiteral("T");
+
+using Arrotondamento::Modo;
 
 // Money carries four decimals: an Importo result is rounded once to at most
 // that many, straight from the double formula.
@@ -45,7 +48,11 @@ double CalcImposta(double importo, double aliquota, int decimali)
 
 Importo CalcImposta(Importo importo, double aliquota, int decimali)
 {
-    return Importo::daDouble(CalcImposta(importo.aDouble(), aliquota, decimaliImporto(decimali)));
+    const int d = decimaliImporto(decimali);
+    const Modo modo = !IvaArrotStretta(d) ? Modo::Vicino : importo.segno() >= 0 ? Modo::Su : Modo::Giu;
+    if (const std::optional<Importo> esatta = Esatto::Percentuale(importo, aliquota, modo, d))
+        return *esatta;
+    return Importo::daDouble(CalcImposta(importo.aDouble(), aliquota, d));
 }
 
 double AggiungiIva(double importo, double aliquota, int decimali, const QString& modo)
@@ -61,7 +68,7 @@ Importo AggiungiIva(Importo importo, double aliquota, int decimali, const QStrin
     if (aliquota == 0.0)
         return importo;
     const int d = decimaliImporto(decimali);
-    const Importo netto = Importo::daDouble(arrotonda(importo.aDouble(), modo, d));
+    const Importo netto = Arrotondamento::arrotonda(importo, modo, 1.0, -d);
     return netto + CalcImposta(netto, aliquota, d);
 }
 
@@ -86,18 +93,41 @@ Importo ScorporoIva(Importo importo, double aliquota, int decimali)
 {
     if (aliquota == 0.0)
         return importo;
-    return Importo::daDouble(ScorporoIva(importo.aDouble(), aliquota, decimaliImporto(decimali)));
+    const int d = decimaliImporto(decimali);
+    // amount x 100 / (100 + rate), as the fraction amount x 10^8 / (10^8 + rate in millionths)
+    const std::optional<std::int64_t> m = Esatto::Milionesimi(aliquota);
+    if (!m)
+        return Importo::daDouble(ScorporoIva(importo.aDouble(), aliquota, d));
+    const Esatto::Intero128 cento = Esatto::Intero128(100) * 1000000;
+    const bool stretta = IvaArrotStretta(d);
+    std::optional<Importo> netto = Esatto::Frazione(importo, cento, cento + *m, stretta ? Modo::Tronca : Modo::Vicino, d);
+    if (netto && !stretta && *netto + CalcImposta(*netto, aliquota, d) > importo)
+        netto = Esatto::Frazione(importo, cento, cento + *m, Modo::Tronca, d);
+    if (!netto)
+        return Importo::daDouble(ScorporoIva(importo.aDouble(), aliquota, d));
+    return *netto;
 }
 
 double NettoDaLordo(double valore, double perc, int decimali, bool arrotondaA)
 {
+    const int d = arrotondaA ? decimali : 8;
+    // Worked as a fraction where the numbers allow: in doubles the
+    // difference loses the last cent of a deep discount (43.493,20 less
+    // 98,75 % is 543,665, which rounds to 543,67, not 543,66).
+    if (const std::optional<double> esatto = Esatto::NettoDecimale(valore, perc, d))
+        return *esatto;
     const double netto = valore - valore * perc / 100.0;
-    return arrotonda(netto, ModoA, arrotondaA ? decimali : 8);
+    return arrotonda(netto, ModoA, d);
 }
 
 Importo NettoDaLordo(Importo valore, double perc, int decimali, bool arrotondaA)
 {
     const int d = arrotondaA ? decimaliImporto(decimali) : Importo::Decimali;
+    if (const std::optional<std::int64_t> m = Esatto::Milionesimi(perc)) {
+        const Esatto::Intero128 cento = Esatto::Intero128(100) * 1000000;
+        if (const std::optional<Importo> netto = Esatto::Frazione(valore, cento - *m, cento, Modo::Vicino, d))
+            return *netto;
+    }
     return Importo::daDouble(NettoDaLordo(valore.aDouble(), perc, d, true));
 }
 

@@ -1,6 +1,7 @@
 #include "services/calcoli_ritenuta.h"
 
 #include "platform/utilglob.h"
+#include "services/calcoli_esatti.h"
 #include "services/funvarie.h"
 
 #include <QString>
@@ -38,7 +39,10 @@ double CalcRitenuta(Importo& imponibile, double aliquota, int decimali)
     double quota = 0.0;
     SplitAliqRitenuta(aliquota, percentuale, quota);
     const int d = decimali < Importo::Decimali ? decimali : Importo::Decimali;
-    imponibile = Importo::daDouble(arrotondaA(imponibile.aDouble() * quota / 100.0, d));
+    const std::optional<Importo> quotaEsatta =
+        Esatto::Percentuale(imponibile, quota, Arrotondamento::Modo::Vicino, d < 0 ? 0 : d);
+    imponibile = d >= 0 && quotaEsatta ? *quotaEsatta
+                                       : Importo::daDouble(arrotondaA(imponibile.aDouble() * quota / 100.0, d));
     return imponibile.aDouble() * percentuale / 100.0;
 }
 

@@ -170,3 +170,80 @@ TEST_F(CalcoliIva, LineArithmetic)
 
     EXPECT_EQ(DecimaliImporto(12.345, 3), 3);
 }
+
+TEST_F(CalcoliIva, ExactToTheCentOnDeepDiscountsAndLargeAmounts)
+{
+    // 43.493,20 less 98,75 % is exactly 543,665: nearest is 543,67. Worked
+    // as value - value x perc / 100 in doubles it came out 543,6649999...
+    // and lost the cent; the same for a 4-decimal amount in the millions
+    // (1.321.105,01499998 must not become ,02) and for the taxable part of
+    // tens of millions.
+    struct Caso { const char* importo; double perc; const char* netto; };
+    const Caso netti[] = {
+        {"43493,20", 98.75, "543,67"},
+        {"2788405,00", 99.9, "2788,41"},
+        {"1908284,0026", 30.77, "1321105,01"},
+        {"-43493,20", 98.75, "-543,67"},
+    };
+    for (const auto& c : netti) {
+        EXPECT_EQ(NettoDaLordo(imp(c.importo), c.perc, 2, true), imp(c.netto)) << c.importo;
+        EXPECT_EQ(Importo::daDouble(NettoDaLordo(imp(c.importo).aDouble(), c.perc, 2, true)), imp(c.netto))
+            << c.importo;
+    }
+    // the line total of a unit price with that discount
+    EXPECT_DOUBLE_EQ(TotNettoDaLordo(43493.20, 2, 98.75, true, 2), 1087.34);
+
+    EXPECT_EQ(ScorporoIva(imp("33650551,40"), 20, 2), imp("28042126,17"));   // 28.042.126,1666...
+    EXPECT_EQ(ScorporoIva(imp("-33589991,06"), 4, 2), imp("-32298068,33"));  // -32.298.068,3269...
+}
+
+TEST_F(CalcoliIva, MoneyFormsMatchTheExactFractionEverywhere)
+{
+    // Amounts of up to a hundred million with four decimals, at the rates
+    // and discounts met in practice, against the fraction worked in whole
+    // numbers: VAT by the company's rule, taxable part with its check, net
+    // of a discount.
+    __extension__ typedef __int128 I128;
+    auto dividi = [](I128 n, I128 d, char modo) {
+        I128 q = n / d;
+        const I128 r = n % d;
+        if (r == 0)
+            return static_cast<std::int64_t>(q);
+        if (modo == 'S')
+            q = n > 0 ? q + 1 : q;
+        else if (modo == 'I')
+            q = n < 0 ? q - 1 : q;
+        else if (modo == 'A' && (r < 0 ? -r : r) * 2 >= d)
+            q = n < 0 ? q - 1 : q + 1;
+        return static_cast<std::int64_t>(q);
+    };
+    const int aliquote[] = {400, 500, 1000, 2200, 2150, 850}; // hundredths
+    std::uint64_t seme = 12345;
+    for (const char* arrot : {"A", "S"}) {
+        gsArrotIvaEuro = QString::fromLatin1(arrot);
+        const bool stretta = arrot[0] == 'S';
+        for (int i = 0; i < 60000; ++i) {
+            seme = seme * 6364136223846793005ULL + 1442695040888963407ULL;
+            std::int64_t limite = 100000;
+            for (int k = 0; k < i % 8; ++k)
+                limite *= 10; // up to 10^12 ten-thousandths: a hundred million
+            std::int64_t grezzo = static_cast<std::int64_t>((seme >> 11) % static_cast<std::uint64_t>(limite)) - limite / 4;
+            if (i % 2 == 0)
+                grezzo = grezzo / 100 * 100; // whole cents
+            const Importo a = Importo::daGrezzo(grezzo);
+            const int r = aliquote[i % 6];
+            const char modoIva = !stretta ? 'A' : grezzo >= 0 ? 'S' : 'I';
+            const std::int64_t iva = dividi(I128(grezzo) * r, I128(10000) * 100, modoIva) * 100;
+            ASSERT_EQ(CalcImposta(a, r / 100.0, 2), Importo::daGrezzo(iva)) << arrot << " " << grezzo << " @" << r;
+
+            std::int64_t netto = dividi(I128(grezzo) * 10000, I128(10000 + r) * 100, stretta ? 'T' : 'A') * 100;
+            if (!stretta && netto + dividi(I128(netto) * r, I128(10000) * 100, 'A') * 100 > grezzo)
+                netto = dividi(I128(grezzo) * 10000, I128(10000 + r) * 100, 'T') * 100;
+            ASSERT_EQ(ScorporoIva(a, r / 100.0, 2), Importo::daGrezzo(netto)) << arrot << " " << grezzo << " @" << r;
+
+            const int p = static_cast<int>((seme >> 3) % 10000); // 0 to 99,99 %
+            const std::int64_t nettoSconto = dividi(I128(grezzo) * (10000 - p), I128(10000) * 100, 'A') * 100;
+            ASSERT_EQ(NettoDaLordo(a, p / 100.0, 2, true), Importo::daGrezzo(nettoSconto)) << grezzo << " -" << p;
+        }
+    }
+}
