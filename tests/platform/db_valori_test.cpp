@@ -106,6 +106,12 @@ TEST_P(ValoriTest, DatesAreDatesAndCompareWithIsoLiterals)
     rd.VaiSucc(k);
     EXPECT_EQ(rd.LeggiData(k, "DataRif"), QDate(2026, 2, 3));
 
+    // A date computed by an expression is a date too, on both engines.
+    rd.ApriRs(gc(), conn(), k, "Select max(DataRif) As Ultima, min(DataRif) As Prima from PakrelTest "
+                               "where DataRif >= '2026-01-01' and DataRif < '2026-02-04'", false, 4);
+    EXPECT_EQ(rd.LeggiCampo(k, "Ultima"), QVariant(QDate(2026, 2, 3)));
+    EXPECT_EQ(rd.LeggiCampo(k, "Prima"), QVariant(QDate(2026, 1, 20)));
+
     // Date and time, written through a recordset and through bound values.
     gc()->EseguiSqlPar(conn(), "Insert into DocDaElab (Utente, Programma, Anno, NumReg, DataOraEvas, Comando) values "
                                "(?, ?, ?, ?, ?, ?)",
@@ -114,6 +120,9 @@ TEST_P(ValoriTest, DatesAreDatesAndCompareWithIsoLiterals)
                                "'2026-12-12 10:31:00'", false, 2);
     ASSERT_EQ(rd.NumRec(k), 1);
     EXPECT_EQ(rd.LeggiDataOra(k, "DataOraEvas"), QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)));
+    QString km;
+    rd.ApriRs(gc(), conn(), km, "Select max(DataOraEvas) As Ultimo from DocDaElab", false, 4);
+    EXPECT_EQ(rd.LeggiCampo(km, "Ultimo"), QVariant(QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15))));
     // A table without a key is written through the row's own values.
     rd.Modifica(k);
     rd.ScriviCampo(k, "Comando", "X");
