@@ -225,7 +225,18 @@ void ScalaForm(QWidget* finestra, double pdFattore, const ListaControlli& lista)
         return font;
     };
 
+    // The window's limits grow with it: a window with a fixed border (its
+    // minimum and maximum sizes equal) is scaled and stays fixed.
+    const QSize minimo = finestra->minimumSize();
+    const QSize massimo = finestra->maximumSize();
+    auto limite = [f](int valore) {
+        return valore >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::min(scala(valore, f), QWIDGETSIZE_MAX);
+    };
+    finestra->setMinimumSize(0, 0);
+    finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     finestra->resize(scala(finestra->width(), f), scala(finestra->height(), f));
+    finestra->setMinimumSize(limite(minimo.width()), limite(minimo.height()));
+    finestra->setMaximumSize(limite(massimo.width()), limite(massimo.height()));
     finestra->setFont(fontScalato(fontOriginali.value(finestra)));
 
     for (QWidget* w : controlli) {

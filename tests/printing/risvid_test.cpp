@@ -195,6 +195,29 @@ TEST_F(Scala, ControlsMoveGrowAndTheirFontsScaleOnce)
     EXPECT_EQ(f.size(), QSize(800, 600));
 }
 
+TEST_F(Scala, AWindowWithAFixedBorderIsScaledToo)
+{
+    // A dialog with a fixed single border: its size is fixed, yet the
+    // scaling must enlarge it with its controls, and it stays fixed.
+    QWidget f;
+    f.setFixedSize(400, 300);
+    auto* pulsante = new QPushButton(QStringLiteral("&Ok"), &f);
+    pulsante->setGeometry(300, 250, 90, 30);
+    RisVid::ScalaForm(&f, 1.5);
+    EXPECT_EQ(f.size(), QSize(600, 450));
+    EXPECT_EQ(f.minimumSize(), QSize(600, 450));
+    EXPECT_EQ(f.maximumSize(), QSize(600, 450));
+    EXPECT_EQ(pulsante->geometry(), QRect(450, 375, 135, 45));
+
+    // A window with only a minimum size keeps room for its scaled controls.
+    QWidget g;
+    g.setMinimumSize(200, 100);
+    g.resize(400, 300);
+    RisVid::ScalaForm(&g, 2);
+    EXPECT_EQ(g.size(), QSize(800, 600));
+    EXPECT_EQ(g.minimumSize(), QSize(400, 200));
+}
+
 TEST_F(Scala, TheControlListKeepsPositionsSizesOrFonts)
 {
     QWidget f;
