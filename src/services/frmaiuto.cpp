@@ -310,6 +310,7 @@ int frmAiuto::Esegui(const Richiesta& richiesta)
     msCodiceScelto.clear();
     msDescrScelta.clear();
     mSorgenteScelta.reset();
+    mContestoScelto = AiutoDati::Contesto{};
     ovLeggiPar(QStringLiteral("RetField"), QString());
     ovLeggiPar(QStringLiteral("Text"), QString());
     mAttiva = richiesta.attiva;
@@ -425,6 +426,7 @@ void frmAiuto::prendiRiga()
     msCodiceScelto = mModello->Codice(riga);
     msDescrScelta = mModello->Descrizione(riga);
     mSorgenteScelta = mModello->sorgente();
+    mContestoScelto = mModello->Contesto();
     const int col = corrente.column();
     if (col >= 0 && col < mModello->ColonneViste().size()) {
         ovLeggiPar(QStringLiteral("RetField"), mModello->ColonneViste()[col].nome);
@@ -443,13 +445,15 @@ QVariant frmAiuto::RetVal(const QString& psCampo) const
     const QString semplice = nome.section(QLatin1Char('.'), -1);
     if (mValoriScelti.contains(semplice))
         return mValoriScelti.value(semplice);
-    // A column the list did not show: one indexed read of the chosen row.
+    // A column the list did not show: one indexed read of the chosen row,
+    // under the filter of the list (a destination code or a price list is
+    // a code of one customer's or one article's rows only).
     try {
         const auto e = mSorgenteScelta->Risolvi(QString(), psCampo.trimmed());
         if (!e)
             return {};
-        AiutoDati::Contesto nessuno;
-        const auto r = mSorgenteScelta->Decodifica(msCodiceScelto, nessuno, QStringList{psCampo.trimmed()});
+        const auto r =
+            mSorgenteScelta->Decodifica(msCodiceScelto, mContestoScelto, QStringList{psCampo.trimmed()});
         return r ? r->campi.value(0) : QVariant();
     } catch (const std::exception&) {
         return {};

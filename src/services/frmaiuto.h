@@ -188,4 +188,5 @@ private:
     QString msCodiceScelto;
     QString msDescrScelta;
     std::optional<AiutoDati::Sorgente> mSorgenteScelta;
+    AiutoDati::Contesto mContestoScelto; // the filter of the list the row was chosen from
 };

@@ -293,6 +293,25 @@ TEST_P(LookupFinestra, PrezziDiListinoDellArticoloLettiDallaRigaScelta)
     EXPECT_EQ(UtilGlob::ValImporto(f->RetVal(QStringLiteral("Prezzo"))), Importo::daGrezzo(42800));
 }
 
+TEST_P(LookupFinestra, UnaColonnaNonMostrataSiLeggeDallaRigaScelta)
+{
+    // Destination "01" exists for two customers: a field the list did not
+    // show comes from the destination chosen, the one of the customer asked.
+    QLineEdit destinazione;
+    QLineEdit ragSoc;
+    Risponditore prova([](frmAiuto& f) { QTest::keyClick(f.txtCerca, Qt::Key_Return); });
+    int scelto = 0;
+    EXPECT_EQ(AziendaUtil::HelpRicerca(QStringLiteral("IndSped"), &destinazione, &ragSoc, 113,
+                                       QVariant(QStringLiteral("01-05-0002")), &scelto)
+                  .toInt(),
+              frmAiuto::Scelto);
+    EXPECT_EQ(prova.righe.value(0), 1);
+    EXPECT_EQ(destinazione.text(), QStringLiteral("01"));
+    frmAiuto* f = lib->FrmRicerca();
+    EXPECT_EQ(f->RetVal(QStringLiteral("RagSoc2")).toString().toStdString(), "Cantiere di Coppito");
+    EXPECT_EQ(f->RetVal(QStringLiteral("CAP")).toString().toStdString(), "67100");
+}
+
 TEST_P(LookupFinestra, EventiDellaLibreria)
 {
     // The window's menu button asks for the menu program.
