@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -124,18 +125,25 @@ bool FileIni::carica(const QString& percorso)
     m_nuovo = true;
     m_crlf = true;
     m_finaleACapo = true;
+    m_modifiche.clear();
+    m_daFile = false;
     QFile f(percorso);
-    if (!f.exists())
+    if (!f.exists()) {
+        m_daFile = true;
         return true;
+    }
     if (!f.open(QIODevice::ReadOnly))
         return false;
     caricaDati(f.readAll());
+    m_daFile = true;
     return true;
 }
 
 void FileIni::caricaDati(const QByteArray& datiGrezzi)
 {
     m_righe.clear();
+    m_modifiche.clear();
+    m_daFile = false;
     m_nuovo = false;
     QByteArray dati = datiGrezzi;
     QString testo;
@@ -199,13 +207,30 @@ bool FileIni::salvaCome(const QString& percorso, QString* errore) const
             *errore = QStringLiteral("Nome del file INI mancante");
         return false;
     }
+    QByteArray b;
+    // Held until the new file is in place. A lock that cannot be had (a
+    // folder that refuses new files, a holder that hangs) does not stop the
+    // write: it is then no worse than a write without lock.
+    QLockFile blocco(percorso + QStringLiteral(".lock"));
+    if (m_daFile && percorso == m_percorso) {
+        blocco.setStaleLockTime(10000);
+        blocco.tryLock(5000);
+        FileIni attuale;
+        if (attuale.carica(percorso)) {
+            attuale.applica(m_modifiche);
+            b = attuale.dati();
+        } else {
+            b = dati();
+        }
+    } else {
+        b = dati();
+    }
     QSaveFile f(percorso);
     if (!f.open(QIODevice::WriteOnly)) {
         if (errore)
             *errore = QStringLiteral("Impossibile scrivere il file INI %1: %2").arg(percorso, f.errorString());
         return false;
     }
-    const QByteArray b = dati();
     if (f.write(b) != b.size() || !f.commit()) {
         if (errore)
             *errore = QStringLiteral("Impossibile scrivere il file INI %1: %2").arg(percorso, f.errorString());
@@ -328,6 +353,7 @@ bool FileIni::scrivi(const QString& sezione, const QString& chiave, const QStrin
 
     if (m_codifica == Codifica::Windows1252 && !aWindows1252(sez + chi + valore))
         m_codifica = Codifica::Utf8;
+    m_modifiche.push_back({Modifica::Tipo::Scrivi, sez, chi, valore});
 
     int s = rigaSezione(sez);
     if (s < 0) {
@@ -370,6 +396,8 @@ bool FileIni::cancellaChiave(const QString& sezione, const QString& chiave)
             tolta = true;
         }
     }
+    if (tolta)
+        m_modifiche.push_back({Modifica::Tipo::CancellaChiave, sezione, chiave, QString()});
     return tolta;
 }
 
@@ -380,7 +408,26 @@ bool FileIni::cancellaSezione(const QString& sezione)
         m_righe.erase(m_righe.begin() + s, m_righe.begin() + fineSezione(s));
         tolta = true;
     }
+    if (tolta)
+        m_modifiche.push_back({Modifica::Tipo::CancellaSezione, sezione, QString(), QString()});
     return tolta;
+}
+
+void FileIni::applica(const std::vector<Modifica>& modifiche)
+{
+    for (const Modifica& m : modifiche) {
+        switch (m.tipo) {
+        case Modifica::Tipo::Scrivi:
+            scrivi(m.sezione, m.chiave, m.valore);
+            break;
+        case Modifica::Tipo::CancellaChiave:
+            cancellaChiave(m.sezione, m.chiave);
+            break;
+        case Modifica::Tipo::CancellaSezione:
+            cancellaSezione(m.sezione);
+            break;
+        }
+    }
 }
 
 std::optional<QString> FileIni::leggiChiave(const QString& file, const QString& sezione, const QString& chiave)

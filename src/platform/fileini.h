@@ -18,6 +18,11 @@
 //   kept; a new file gets CR LF.
 // - Writes go through a temporary file and a rename, so a reader never sees a
 //   half-written file and a failed write leaves the old file untouched.
+// - Several programs (and terminals sharing a folder) write the same file:
+//   saving to the file it was loaded from takes a lock file beside it
+//   ("<file>.lock"), reads the file again and applies this object's own
+//   changes (writes and deletions, in order) to what is there now, so a key
+//   another program wrote meanwhile is kept, not overwritten by a stale copy.
 
 #include <QString>
 #include <QStringList>
@@ -85,7 +90,18 @@ private:
     // One past the last line of the section starting at inizio.
     int fineSezione(int inizio) const;
 
+    struct Modifica {
+        enum class Tipo { Scrivi, CancellaChiave, CancellaSezione } tipo;
+        QString sezione;
+        QString chiave;
+        QString valore;
+    };
+    // Applies the changes to this object, as scrivi/cancella* do.
+    void applica(const std::vector<Modifica>& modifiche);
+
     QString m_percorso;
+    bool m_daFile = false; // loaded from m_percorso by carica
+    std::vector<Modifica> m_modifiche; // since the load, to apply again at save
     std::vector<QString> m_righe;
     Codifica m_codifica = Codifica::Windows1252;
     bool m_nuovo = true;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 QString S(const char* t) { return QString::fromUtf8(t); }
@@ -211,4 +214,40 @@ TEST_F(FileIniTest, FailedWriteLeavesTheFileAndSaysWhy)
     EXPECT_FALSE(FileIni::scriviChiave(p, S("A"), S("b"), S("c"), &errore));
     EXPECT_TRUE(errore.contains(S("Impossibile scrivere il file INI"))) << errore.toStdString();
     EXPECT_FALSE(QFile::exists(p));
+}
+
+TEST_F(FileIniTest, WritersOfTheSameFileKeepEachOthersKeys)
+{
+    // Two programs load the file, each changes its own keys, then both save:
+    // the later save must not put back the stale copy it loaded.
+    const QString p = scrivi(kEsempio);
+    FileIni primo(p);
+    FileIni secondo(p);
+    ASSERT_TRUE(primo.scrivi(S("Ordini"), S("DaPrimo"), S("1")));
+    ASSERT_TRUE(primo.cancellaChiave(S("Parametri Generali"), S("Vuota")));
+    ASSERT_TRUE(primo.salva());
+    ASSERT_TRUE(secondo.scrivi(S("Ordini"), S("DaSecondo"), S("2")));
+    ASSERT_TRUE(secondo.scrivi(S("Nuova"), S("Chiave"), S("§ç")));
+    ASSERT_TRUE(secondo.salva());
+
+    FileIni finale(p);
+    EXPECT_EQ(finale.leggi(S("Ordini"), S("DaPrimo")), S("1"));
+    EXPECT_EQ(finale.leggi(S("Ordini"), S("DaSecondo")), S("2"));
+    EXPECT_EQ(finale.leggi(S("Nuova"), S("Chiave")), S("§ç"));
+    EXPECT_FALSE(finale.esisteChiave(S("Parametri Generali"), S("Vuota")));
+    EXPECT_EQ(finale.leggi(S("Parametri Generali"), S("NumIni")), S("2"));
+    EXPECT_FALSE(QFile::exists(p + S(".lock")));
+
+    // Same race through the one-shot helpers, from two threads at once.
+    std::vector<std::thread> scrittori;
+    for (int t = 0; t < 2; ++t)
+        scrittori.emplace_back([p, t] {
+            for (int i = 0; i < 15; ++i)
+                FileIni::scriviChiave(p, S("Gara"), QStringLiteral("T%1K%2").arg(t).arg(i), QString::number(i));
+        });
+    for (auto& s : scrittori)
+        s.join();
+    FileIni dopo(p);
+    EXPECT_EQ(dopo.chiavi(S("Gara")).size(), 30);
+    EXPECT_EQ(dopo.leggi(S("Ordini"), S("DaSecondo")), S("2"));
 }
