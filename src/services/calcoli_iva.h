@@ -13,8 +13,11 @@
 //
 // Each operation comes for doubles (unit prices, which may carry more
 // decimals than money) and, where the callers hold money, for Importo: the
-// Importo form computes the same formula and rounds once, straight from the
-// exact amount to its decimals (at most the four of the money type).
+// Importo form computes the same formula as an exact fraction of the amount
+// (rates and percentages of at most six decimals) and rounds it once to its
+// decimals (at most the four of the money type), so the cent is right
+// whatever the size of the amount. NettoDaLordo on doubles is worked the
+// same way when the value has at most eight decimals.
 
 #include "platform/importo.h"
 
