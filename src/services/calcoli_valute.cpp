@@ -233,7 +233,7 @@ ValoriValuta ConvertiValuta(Importo importo, Cambio cambio, const QString& opera
     return ConvertiValuta(importo.aDouble(), cambio, operatore, moneta, opzioni);
 }
 
-double ConvDaLire(double lire, bool tabella, bool arrotonda, std::optional<int> decEuro)
+std::optional<double> ConvDaLire(double lire, bool tabella, bool arrotonda, std::optional<int> decEuro)
 {
     OpzioniValuta o;
     o.arrotLire = true;
@@ -245,10 +245,13 @@ double ConvDaLire(double lire, bool tabella, bool arrotonda, std::optional<int> 
     o.modo = QStringLiteral("E");
     o.unita = QStringLiteral("E");
     o.catena = false;
-    return ConvertiValuta(lire, 1.0, gsOperCambio, gsCodLira, o).euro;
+    const ValoriValuta v = ConvertiValuta(lire, 1.0, gsOperCambio, gsCodLira, o);
+    if (!v.ok())
+        return std::nullopt;
+    return v.euro;
 }
 
-double ConvDaEuro(double euro, bool tabella, bool arrotonda, std::optional<int> decLire)
+std::optional<double> ConvDaEuro(double euro, bool tabella, bool arrotonda, std::optional<int> decLire)
 {
     OpzioniValuta o;
     o.arrotLire = arrotonda;
@@ -260,7 +263,10 @@ double ConvDaEuro(double euro, bool tabella, bool arrotonda, std::optional<int> 
     o.modo = QStringLiteral("E");
     o.unita = QStringLiteral("E");
     o.catena = false;
-    return ConvertiValuta(euro, 1.0, gsOperCambio, gsCodEuro, o).lire;
+    const ValoriValuta v = ConvertiValuta(euro, 1.0, gsOperCambio, gsCodEuro, o);
+    if (!v.ok())
+        return std::nullopt;
+    return v.lire;
 }
 
 void AzzeraBandeArrot()

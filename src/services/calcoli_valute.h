@@ -107,9 +107,14 @@ ValoriValuta ConvertiValuta(Importo importo, Cambio cambio, const QString& opera
 
 // Short forms at the company rate: lire -> euro and euro -> lire. `tabella`
 // rounds by the price bands of the target unit (and wins over `arrotonda`);
-// the decimals default to those of the company.
-double ConvDaLire(double lire, bool tabella, bool arrotonda, std::optional<int> decEuro = std::nullopt);
-double ConvDaEuro(double euro, bool tabella, bool arrotonda, std::optional<int> decLire = std::nullopt);
+// the decimals default to those of the company. std::nullopt: the company's
+// lira rate (gsCambioLiraEuro) is empty, zero or unreadable, so there is no
+// value (MsgCambioMancante(gsCodLira) tells the user), never a 0 passed off
+// as a price.
+std::optional<double> ConvDaLire(double lire, bool tabella, bool arrotonda,
+                                 std::optional<int> decEuro = std::nullopt);
+std::optional<double> ConvDaEuro(double euro, bool tabella, bool arrotonda,
+                                 std::optional<int> decLire = std::nullopt);
 
 // Price-rounding bands of one money unit (tables ArrotLire, ArrotEuro), in
 // FinoA order. No band, or a first mode "Nessuno", means: round to the

@@ -120,7 +120,7 @@ TEST_P(CalcoliTabelle, PriceBandsFromTheTables)
     // The table flag of a conversion rounds by the bands.
     bande(QStringLiteral("ArrotEuro"), {{10.0, 0.05, "A"}, {100.0, 0.5, "S"}});
     AzzeraBandeArrot();
-    EXPECT_NEAR(ConvDaLire(10000, true, true), 5.15, 1e-9); // 5,1646 to 0,05
+    EXPECT_NEAR(*ConvDaLire(10000, true, true), 5.15, 1e-9); // 5,1646 to 0,05
 }
 
 TEST_P(CalcoliTabelle, DemoBandsAndAFailedRead)

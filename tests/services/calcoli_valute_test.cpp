@@ -24,7 +24,7 @@ TEST_F(CalcoliValute, LireAndEuroAtTheCompanyRate)
     EXPECT_EQ(ConvDaLire(10000, false, true), 5.16);
     EXPECT_EQ(ConvDaEuro(5.16, false, true), 9991.0);
     EXPECT_EQ(ConvDaEuro(5.16, false, true, 2), 9991.15);
-    EXPECT_NEAR(ConvDaLire(10000, false, false), 10000 / 1936.27, 1e-12);
+    EXPECT_NEAR(*ConvDaLire(10000, false, false), 10000 / 1936.27, 1e-12);
     // a company whose lira operator is "*" states the rate the other way
     gsOperCambio = QStringLiteral("*");
     gsCambioLiraEuro = QStringLiteral("0,000516457");
@@ -88,6 +88,13 @@ TEST_F(CalcoliValute, ForeignCurrencyWithoutRateIsAnError)
     const ValoriValuta v = ConvertiValuta(100.0, std::nullopt, QString(), QStringLiteral("Euro"));
     EXPECT_FALSE(v.ok());
     EXPECT_TRUE(v.errore.contains(QStringLiteral("L."))) << v.errore.toStdString();
+    // and the short forms give no value rather than a price of 0
+    for (const char* cambio : {"", "0", "abc"}) {
+        gsCambioLiraEuro = QString::fromUtf8(cambio);
+        EXPECT_FALSE(ConvDaLire(10000, false, true).has_value()) << cambio;
+        EXPECT_FALSE(ConvDaEuro(5.16, false, true).has_value()) << cambio;
+        EXPECT_FALSE(ConvDaLire(10000, true, true).has_value()) << cambio;
+    }
 }
 
 TEST_F(CalcoliValute, LeggiCambio)
@@ -232,6 +239,6 @@ TEST_F(CalcoliValute, PriceBands)
     gBandeLire = lire;
     EXPECT_NEAR(*ConvValutaInEuro(10000, std::nullopt, QString(), QStringLiteral("L."), true, 2, true), 5.15, 1e-9);
     EXPECT_NEAR(*ConvEuroInValuta(5.16, std::nullopt, QString(), QStringLiteral("L."), true, 0, true), 9900, 1e-9);
-    EXPECT_NEAR(ConvDaLire(10000, true, true), 5.15, 1e-9);
+    EXPECT_NEAR(*ConvDaLire(10000, true, true), 5.15, 1e-9);
     EXPECT_NEAR(ArrotondaPrezzo(7.32, QStringLiteral("E")), 7.30, 1e-9);
 }
