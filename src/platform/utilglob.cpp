@@ -224,6 +224,7 @@ struct Maschera {
     bool gruppi = true;
     QChar unita = u'0';  // '0', '^' or '#'
     QString decimali;    // each '0' (fixed) or '^' / '#' (optional)
+    int cifreMinime = 0; // the '0' of the integer part: "000" writes 5 as "005"
     bool valida = false;
 };
 
@@ -245,6 +246,7 @@ Maschera leggiMaschera(const QString& testo)
     if (interi.isEmpty() && dec.isEmpty())
         return m;
     m.gruppi = interi.contains(u',');
+    m.cifreMinime = static_cast<int>(interi.count(u'0'));
     m.unita = interi.isEmpty() ? QChar(u'0') : interi.back();
     if (m.unita == u',')
         m.unita = u'0';
@@ -285,6 +287,8 @@ QString applicaMaschera(const QString& testoPiano, const Maschera& m)
     }
     if (interi.isEmpty())
         interi = QStringLiteral("0");
+    if (interi.size() < m.cifreMinime)
+        interi = QString(m.cifreMinime - interi.size(), u'0') + interi;
     if (m.gruppi && interi.size() > 3) {
         QString g;
         const qsizetype n = interi.size();

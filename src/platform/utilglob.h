@@ -203,6 +203,8 @@ double ArrotDecimali(double valore, int decimali);
 //                          a zero value with no decimal shown gives ""
 //                 "#,###"  a zero value (after rounding) gives ""
 //                 a "," in the integer part groups thousands with "."
+//                 each "0" of the integer part is a digit always written:
+//                 "000" writes 5 as "005" and 1234 as "1234"
 //   decimal digit "0" fixed (always shown), "^" (or "#") optional (trailing
 //                 zeros dropped, and the "," with them)
 // The value is first rounded ("A") to the number of decimal digits.

@@ -295,6 +295,16 @@ TEST(UtilGlobMasks, FormattaWithMasksOfTheWindows)
         {QVariant(S(" 01-02-123 ")), "Conto", "01-02-123"},
         {QVariant(S("")), "Conto", ""},
         {QVariant(), "Conto", ""},
+        // page numbers "000": three digits with leading zeros, more from 1000
+        {QVariant(5), "000", "005"},
+        {QVariant(0), "000", "000"},
+        {QVariant(1234), "000", "1234"},
+        {QVariant(-5.0), "000", "-005"},
+        {QVariant(7.4), "#,000", "007"},
+        {QVariant(1234567), "#,000", "1.234.567"},
+        // "####": a whole number without separators, 0 as an empty text
+        {QVariant(2026), "####", "2026"},
+        {QVariant(0), "####", ""},
     };
     for (const auto& c : casi)
         EXPECT_EQ(Formatta(c.valore, S(c.maschera)), S(c.atteso)) << c.valore.toString().toStdString() << " "
