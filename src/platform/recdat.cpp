@@ -509,8 +509,20 @@ void carica(RecDat::Recordset& r)
 
     r.tabella.clear();
     r.chiavePrimaria.clear();
-    const bool aggiornabile = (r.tipo == RecDat::TipoAggiornabile || r.tipo == RecDat::TipoTabella) && an.ok
-                              && an.unaTabella;
+    // An updatable recordset writes one table: the only one, or, on a join,
+    // the first table of the FROM clause (the rows the statement is about:
+    // order lines joined with their article and VAT code, level rows joined
+    // with their line). Through a join only that table's columns are
+    // written, and a deletion removes that table's row; the joined tables
+    // are only read. A join is writable only when every result column's
+    // table is known from the select list.
+    const bool tipoScrive = r.tipo == RecDat::TipoAggiornabile || r.tipo == RecDat::TipoTabella;
+    const bool aggiornabile = tipoScrive && an.ok && !an.tabelle.empty() && !an.tabelle[0].derivata
+                              && (an.unaTabella || ok);
+    auto dellaTabellaScritta = [&](const Origine& o) {
+        return an.unaTabella || o.qualificatore.compare(an.tabelle[0].nomeVisibile(), Qt::CaseInsensitive) == 0;
+    };
+    r.unione = !an.unaTabella;
     if (aggiornabile) {
         r.tabella = an.tabelle[0].nome;
         r.chiavePrimaria = gc->ChiavePrimaria(r.nomeConn, r.tabella);
@@ -532,7 +544,7 @@ void carica(RecDat::Recordset& r)
                         r.perQualificato.insert(q2, i);
                 }
             }
-            if (aggiornabile)
+            if (aggiornabile && dellaTabellaScritta(o))
                 c.base = o.colonna;
         } else {
             const QString origine = rec.field(i).tableName();
@@ -874,7 +886,7 @@ void RecDat::Modifica(const QString& chiave)
 void RecDat::Nuovo(const QString& chiave)
 {
     Recordset& r = richiedi(chiave, "Nuovo");
-    if (r.tabella.isEmpty())
+    if (r.tabella.isEmpty() || r.unione)
         throw ErroreDb(ErroriDb::SolaLettura, QString(), QStringLiteral("Nuovo record in un recordset non aggiornabile"));
     r.modo = Recordset::Modo::Nuovo;
     r.buffer.assign(r.colonne.size(), QVariant());

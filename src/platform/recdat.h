@@ -7,7 +7,10 @@
 // A recordset reads all its rows when it is opened (a snapshot of the
 // selection); NumRec is exact at once. Opened with type 2 (updatable) on a
 // statement that selects from one table, it also writes: Modifica/Nuovo,
-// ScriviCampo, Aggiorna, Cancella. A change is written with the row's primary
+// ScriviCampo, Aggiorna, Cancella. Opened with type 2 on a join, it writes
+// the first table of the FROM clause: Modifica/ScriviCampo/Aggiorna change
+// that table's columns of the current row, Cancella deletes that table's row;
+// the joined tables are only read and no row is added (Nuovo: 3027). A change is written with the row's primary
 // key (all the row's values when the table has none; a selection without
 // them cannot write: 3027) and only when the
 // columns being written still hold the values this recordset read: a row

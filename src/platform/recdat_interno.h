@@ -50,6 +50,7 @@ struct RecDat::Recordset {
     long pos = 0;
     bool cancellato = false; // the current row was deleted
     QString tabella;         // the one table written ("" = not updatable)
+    bool unione = false;     // a join: its first table's rows change or go, none is added
     QStringList chiavePrimaria;
     // A written row can be found again: its primary key, or (for a table
     // without one) every column of the table, is selected.

@@ -219,7 +219,14 @@ TEST_P(RecDatTest, WritingIsRefusedWhereItCannotBeDone)
     EXPECT_EQ(numero([&] { rd.Modifica(k); }), ErroriDb::SolaLettura);
     rd.ApriRs(gc(), conn(), k, "Select Articoli.Articolo, LivGruppi.Descrizione From Articoli Inner Join LivGruppi On "
                                "Articoli.LivGruppo1 = LivGruppi.LivGruppo", false, RecDat::TipoAggiornabile);
-    EXPECT_EQ(numero([&] { rd.Nuovo(k); }), ErroriDb::SolaLettura) << "a join is read only";
+    EXPECT_EQ(numero([&] { rd.Nuovo(k); }), ErroriDb::SolaLettura) << "no row is added through a join";
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from LivGruppi").toInt(),
+              gc()->LeggiValore(conn(), "Select count(distinct LivGruppo) from LivGruppi").toInt());
+    rd.VaiPrimo(k);
+    rd.Modifica(k);
+    EXPECT_EQ(numero([&] { rd.ScriviCampo(k, "Descrizione", "X"); }), ErroriDb::CampoNonAggiornabile)
+        << "a joined table is only read";
+    rd.AnnullaModifica(k);
     rd.ApriRs(gc(), conn(), k, "Select Moneta, NumDec, NumDec + 1 As Piu From Monete", false, RecDat::TipoAggiornabile);
     EXPECT_EQ(numero([&] { rd.ScriviCampo(k, "Moneta", "X"); }), ErroriDb::SenzaModifica);
     rd.Modifica(k);
@@ -315,6 +322,56 @@ TEST_P(RecDatTest, GridModelFollowsTheRecordset)
     EXPECT_EQ(m->rowCount(), 3) << "reopening the key refreshes the same model";
     rd.ChiudiRs(k);
     EXPECT_TRUE(m.isNull()) << "closing the key deletes its model";
+}
+
+// The posting runs open the rows of an order joined with their article and
+// VAT code (level rows also with their line), change each row's flag through
+// the join and delete rows through it: the first table's row is the one
+// written or deleted, the joined tables stay as they are.
+TEST_P(RecDatTest, AJoinWritesAndDeletesTheRowsOfItsFirstTable)
+{
+    const int livelli = gc()->LeggiValore(conn(), "Select count(*) from PakrelLiv").toInt();
+    const int righe = gc()->LeggiValore(conn(), "Select count(*) from PakrelDett").toInt();
+    const int articoli = gc()->LeggiValore(conn(), "Select count(*) from Articoli").toInt();
+    ASSERT_GT(livelli, 1) << "the demo company has level rows";
+    RecDat rd;
+    QString k;
+    rd.ApriRs(gc(), conn(), k,
+              "Select PakrelLiv.*, PakrelDett.Articolo, Articoli.LivGruppo1, Articoli.ArtMag, TabIva.Aliquota from "
+              "((PakrelLiv Inner Join PakrelDett ON (PakrelDett.NumRif = PakrelLiv.NumRif) AND (PakrelDett.Anno = "
+              "PakrelLiv.Anno) AND (PakrelDett.RigLiv = PakrelLiv.RigLiv)) Left Join Articoli ON (PakrelDett.Articolo "
+              "= Articoli.Articolo)) Left Join TabIva ON PakrelDett.Iva = TabIva.Iva order by PakrelLiv.Anno, "
+              "PakrelLiv.NumRif, PakrelLiv.RigLiv, PakrelLiv.Livello1, PakrelLiv.Livello2",
+              false, RecDat::TipoAggiornabile);
+    ASSERT_EQ(rd.NumRec(k), livelli);
+    const QVariant anno = rd.LeggiCampo(k, "Anno");
+    const QVariant numRif = rd.LeggiCampo(k, "NumRif");
+    const QVariant rigLiv = rd.LeggiCampo(k, "RigLiv");
+    const QString livello1 = rd.LeggiCampo(k, "Livello1").toString();
+    const QString livello2 = rd.LeggiCampo(k, "Livello2").toString();
+    const QString articolo = rd.LeggiCampo(k, "Articolo").toString();
+    rd.Modifica(k);
+    rd.ScriviCampo(k, "FlagStato", "I");
+    rd.Aggiorna(k);
+    EXPECT_EQ(rd.LeggiCampo(k, "FlagStato").toString(), "I");
+    EXPECT_EQ(rd.LeggiCampo(k, "PakrelDett.Articolo").toString(), articolo) << "joined columns stay readable";
+    EXPECT_EQ(gc()->LeggiValore(conn(),
+                                "Select FlagStato from PakrelLiv where Anno = ? and NumRif = ? and RigLiv = ? and "
+                                "Livello1 = ? and Livello2 = ?",
+                                {anno, numRif, rigLiv, livello1, livello2})
+                  .toString(),
+              "I");
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from PakrelLiv where FlagStato = 'I'").toInt(), 1)
+        << "only the current row changed";
+
+    // Deleting through the join removes the level rows only.
+    while (!rd.RsVuoto(k)) {
+        rd.Cancella(k);
+        rd.VaiPrimo(k);
+    }
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from PakrelLiv").toInt(), 0);
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from PakrelDett").toInt(), righe);
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from Articoli").toInt(), articoli);
 }
 
 // Column names (and so the grid's headers) as the statement writes them, on
