@@ -332,7 +332,7 @@ int AziAiutoDecod::DecodTab(const QString& psTabella, QWidget* pgCodice, QWidget
     if (codice.trimmed().isEmpty()) {
         // An empty code is valid: nothing to show.
         AiutoControlli::ImpostaTesto(pgDescr, QString());
-        if (pgCodice && pgCodice != pgDescr)
+        if (pgCodice)
             UtilGlob::ImpostaColoreSfondo(pgCodice, mParDecod.olColBackOk);
         restituisciCampi(pvCampi, lista, {}, quanti);
         return -1;
@@ -355,7 +355,7 @@ int AziAiutoDecod::DecodTab(const QString& psTabella, QWidget* pgCodice, QWidget
         return 0; // nothing marked: the code may well be right
     if (r) {
         AiutoControlli::ImpostaTesto(pgDescr, r->descrizione);
-        if (pgCodice && pgCodice != pgDescr)
+        if (pgCodice)
             UtilGlob::ImpostaColoreSfondo(pgCodice, mParDecod.olColBackOk);
     } else {
         AiutoControlli::ImpostaTesto(pgDescr, Inesistente);
@@ -442,7 +442,7 @@ int AziAiutoDecod::DecodObj(const QString& psTabella, const QString& psCampoChia
     const QStringList altri = nomiCampi(pvCampi, &lista);
     if (codice.trimmed().isEmpty()) {
         AiutoControlli::ImpostaTesto(pgDescr, QString());
-        if (pgCodice && pgCodice != pgDescr)
+        if (pgCodice)
             UtilGlob::ImpostaColoreSfondo(pgCodice, mParDecod.olColBackOk);
         restituisciCampi(pvCampi, lista, {}, static_cast<int>(altri.size()));
         return -1;
@@ -466,7 +466,7 @@ int AziAiutoDecod::DecodObj(const QString& psTabella, const QString& psCampoChia
     if (r) {
         AiutoControlli::ImpostaTesto(pgDescr,
                                      psCampoMostra.trimmed().isEmpty() ? r->descrizione : testoDi(valori.value(0)));
-        if (pgCodice && pgCodice != pgDescr)
+        if (pgCodice)
             UtilGlob::ImpostaColoreSfondo(pgCodice, mParDecod.olColBackOk);
         return -1;
     }

@@ -89,6 +89,29 @@ TEST_P(LookupDecodifica, CodiceVuotoEValidoEAzzeraDescrizioneECampi)
     EXPECT_EQ(mai.aperture, 0);
 }
 
+TEST_P(LookupDecodifica, UnSoloControlloPerCodiceEDescrizioneTornaValidoConUnCodiceTrovato)
+{
+    // The country of the customer is decoded in the VAT-number box itself,
+    // its ISO code asked for: a country not found marks the box, the next
+    // customer's country found clears the mark again.
+    const auto stato = [this](const char* paese) {
+        codice->setText(QString::fromUtf8(paese));
+        QVariant iso = QStringLiteral("Iso");
+        const int esito = AziendaUtil::DecodCodice(QStringLiteral("Stato"), codice.get(), codice.get(), QVariant(),
+                                                   -1, 0, QString(), &iso);
+        return std::pair{esito, iso.toString().toStdString()};
+    };
+    EXPECT_EQ(stato("XX"), (std::pair{0, std::string()}));
+    EXPECT_EQ(codice->text(), QStringLiteral("** INESISTENTE **"));
+    EXPECT_TRUE(inErrore(codice.get()));
+    EXPECT_EQ(stato("DE"), (std::pair{-1, std::string("DE")}));
+    EXPECT_EQ(codice->text(), QStringLiteral("Germania"));
+    EXPECT_FALSE(inErrore(codice.get()));
+    EXPECT_EQ(stato("XX").first, 0);
+    EXPECT_EQ(stato("").first, -1);
+    EXPECT_FALSE(inErrore(codice.get()));
+}
+
 TEST_P(LookupDecodifica, CampiRichiestiTornanoNelloStessoOrdine)
 {
     codice->setText(QStringLiteral("01050001"));
