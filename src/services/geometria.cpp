@@ -2,10 +2,47 @@
 
 #include "services/windll.h"
 
+#include <QApplication>
+#include <QMargins>
 #include <QWidget>
 #include <cmath>
 
 namespace utilprg {
+
+namespace {
+
+// The frame a window has around its client area; empty when the platform
+// has not told it yet (a window that was never shown).
+QMargins cornice(const QWidget* w)
+{
+    const QRect esterno = w->frameGeometry();
+    const QRect interno = w->geometry();
+    return QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(), esterno.right() - interno.right(),
+                    esterno.bottom() - interno.bottom());
+}
+
+// The frame to reckon with for a window. The saved sizes are those of the
+// frame; a window restored in its load, before it is shown, does not know
+// its frame yet and takes the one of the program's windows on screen, so
+// that it does not grow by its border at every close and load.
+QMargins corniceDa(const QWidget* finestra)
+{
+    const QMargins propria = cornice(finestra);
+    if (!propria.isNull() || finestra->isVisible()
+        || finestra->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return propria;
+    const QList<QWidget*> finestre = QApplication::topLevelWidgets();
+    for (const QWidget* altra : finestre) {
+        if (altra == finestra || !altra->isVisible() || altra->isMaximized() || altra->isFullScreen())
+            continue;
+        const QMargins m = cornice(altra);
+        if (!m.isNull())
+            return m;
+    }
+    return propria;
+}
+
+} // namespace
 
 void SalvaPosForm(const QWidget* finestra, long& plLarghezza, long& plAltezza, long& plSinistra, long& plAlto)
 {
@@ -42,34 +79,35 @@ void RipristinaPosForm(QWidget* finestra, long plLarghezza, long plAltezza, long
         finestra->setWindowState((finestra->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }
-    // The frame's extra size over the client area, which resize() sets.
-    const QSize bordi = finestra->frameGeometry().size() - finestra->geometry().size();
+    // Worked out on the frame, applied to the client area, which is what
+    // setGeometry places whether or not the window is on screen yet.
+    const QMargins bordo = corniceDa(finestra);
     const Windll::MetricheSchermo schermo = Windll::Metriche();
-    QPoint posizione = finestra->frameGeometry().topLeft();
-    QSize cornice = finestra->frameGeometry().size();
+    QRect esterno = finestra->geometry().marginsAdded(bordo);
 
     if (plLarghezza == -1) {
-        posizione.setX(0);
-        cornice.setWidth(schermo.pixel.width());
+        esterno.moveLeft(0);
+        esterno.setWidth(schermo.pixel.width());
     } else {
         if (plLarghezza != 0)
-            cornice.setWidth(Windll::PixelX(static_cast<double>(plLarghezza)));
+            esterno.setWidth(Windll::PixelX(static_cast<double>(plLarghezza)));
         if (plSinistra != 0)
-            posizione.setX(Windll::PixelX(static_cast<double>(plSinistra)));
+            esterno.moveLeft(Windll::PixelX(static_cast<double>(plSinistra)));
     }
     if (plAltezza == -1) {
-        posizione.setY(0);
-        cornice.setHeight(schermo.pixel.height());
+        esterno.moveTop(0);
+        esterno.setHeight(schermo.pixel.height());
     } else {
         if (plAltezza != 0)
-            cornice.setHeight(Windll::PixelY(static_cast<double>(plAltezza)));
+            esterno.setHeight(Windll::PixelY(static_cast<double>(plAltezza)));
         if (plAlto != 0)
-            posizione.setY(Windll::PixelY(static_cast<double>(plAlto)));
+            esterno.moveTop(Windll::PixelY(static_cast<double>(plAlto)));
     }
     // A size the window refuses (fixed size, minimum, maximum) is simply
     // bounded by Qt; nothing is reported.
-    finestra->resize((cornice - bordi).expandedTo(QSize(0, 0)));
-    finestra->move(posizione);
+    QRect interno = esterno.marginsRemoved(bordo);
+    interno.setSize(interno.size().expandedTo(QSize(0, 0)));
+    finestra->setGeometry(interno);
 }
 
 } // namespace utilprg

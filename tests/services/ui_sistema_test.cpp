@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTest>
 
 namespace {
 
@@ -156,6 +157,45 @@ TEST_F(AmbienteUi, GeometryMarkersForScreenWideAndHighWindows)
         utilprg::RipristinaPosForm(&altra, l, a, s, t);
         EXPECT_EQ(altra.geometry(), c.geometria);
     }
+}
+
+TEST_F(AmbienteUi, AWindowReopenedTakesTheSizeItWasClosedWith)
+{
+    // The header stays open while the lines window is closed and loaded
+    // again: each load restores, before the window is shown, the geometry
+    // saved at the last close; the window must not grow by its frame.
+    QWidget testata;
+    testata.setGeometry(20, 20, 500, 400);
+    testata.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&testata));
+    QWidget dettaglio;
+    dettaglio.setGeometry(100, 100, 300, 200);
+    dettaglio.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dettaglio));
+    const QRect cornice = dettaglio.frameGeometry();
+    long l = 0, a = 0, s = 0, t = 0;
+    utilprg::SalvaPosForm(&dettaglio, l, a, s, t);
+    dettaglio.hide();
+    for (int volta = 1; volta <= 3; ++volta) {
+        QWidget nuova;
+        nuova.resize(50, 50);
+        utilprg::RipristinaPosForm(&nuova, l, a, s, t);
+        nuova.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nuova));
+        EXPECT_EQ(nuova.frameGeometry(), cornice) << volta;
+        utilprg::SalvaPosForm(&nuova, l, a, s, t);
+    }
+
+    // Only a width: the window keeps the place and the height of its load.
+    QWidget solo;
+    solo.setGeometry(100, 100, 300, 200);
+    const QMargins bordo(dettaglio.geometry().left() - cornice.left(), dettaglio.geometry().top() - cornice.top(),
+                         cornice.right() - dettaglio.geometry().right(),
+                         cornice.bottom() - dettaglio.geometry().bottom());
+    utilprg::RipristinaPosForm(&solo, 6000, 0, 0, 0);
+    solo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&solo));
+    EXPECT_EQ(solo.geometry(), QRect(100, 100, 400 - bordo.left() - bordo.right(), 200));
 }
 
 TEST_F(AmbienteUi, ZeroMeansNotSet)
