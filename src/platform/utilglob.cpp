@@ -769,7 +769,17 @@ QString Formatta(const QVariant& valore, const QString& maschera)
 
 QString TogliFormato(const QVariant& valore, const QString& maschera)
 {
-    return TogliFormato(valore.isNull() ? QString() : valore.toString(), maschera);
+    if (valore.isNull() || !valore.isValid())
+        return QString();
+    // A number is written in its own editing form: its text through
+    // toString() would be "1.234" for 1,234, which reads back as 1234.
+    if (!eMascheraConto(maschera)) {
+        if (eImporto(valore))
+            return valore.value<Importo>().testoSql().replace(u'.', u',');
+        if (valore.typeId() == QMetaType::Double || valore.typeId() == QMetaType::Float)
+            return testoDouble(valore.toDouble()).replace(u'.', u',');
+    }
+    return TogliFormato(valore.toString(), maschera);
 }
 
 QString TogliFormato(const QString& valore, const QString& maschera)

@@ -335,6 +335,12 @@ TEST(UtilGlobMasks, TogliFormato)
     };
     for (const auto& c : casi)
         EXPECT_EQ(TogliFormato(S(c.testo), S(c.maschera)), S(c.atteso)) << c.testo;
+    // Field values that are numbers keep their decimals: 1,234 is not 1234.
+    EXPECT_EQ(TogliFormato(QVariant(1.234), S("#,##0.000")), S("1,234"));
+    EXPECT_EQ(TogliFormato(QVariant(-1234.5), S("#,##0.00")), S("-1234,5"));
+    EXPECT_EQ(TogliFormato(QVariant::fromValue(Importo::daGrezzo(12340)), S("#,##0.000")), S("1,234"));
+    EXPECT_EQ(TogliFormato(QVariant(qlonglong(1234)), S("#,##0")), S("1234"));
+    EXPECT_EQ(TogliFormato(QVariant(), S("#,##0")), S(""));
 }
 
 // ---------------------------------------------------------------- rounding
