@@ -225,18 +225,23 @@ void ScalaForm(QWidget* finestra, double pdFattore, const ListaControlli& lista)
         return font;
     };
 
-    // The window's limits grow with it: a window with a fixed border (its
-    // minimum and maximum sizes equal) is scaled and stays fixed.
-    const QSize minimo = finestra->minimumSize();
-    const QSize massimo = finestra->maximumSize();
-    auto limite = [f](int valore) {
-        return valore >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::min(scala(valore, f), QWIDGETSIZE_MAX);
-    };
-    finestra->setMinimumSize(0, 0);
-    finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    finestra->resize(scala(finestra->width(), f), scala(finestra->height(), f));
-    finestra->setMinimumSize(limite(minimo.width()), limite(minimo.height()));
-    finestra->setMaximumSize(limite(massimo.width()), limite(massimo.height()));
+    // The limits a window placed by hand was given grow with it: a window
+    // with a fixed border (minimum and maximum sizes equal) is scaled and
+    // stays fixed. A window with a layout keeps the limits its layout sets.
+    if (finestra->layout()) {
+        finestra->resize(scala(finestra->width(), f), scala(finestra->height(), f));
+    } else {
+        const QSize minimo = finestra->minimumSize();
+        const QSize massimo = finestra->maximumSize();
+        auto limite = [f](int valore) {
+            return valore >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::min(scala(valore, f), QWIDGETSIZE_MAX);
+        };
+        finestra->setMinimumSize(0, 0);
+        finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        finestra->resize(scala(finestra->width(), f), scala(finestra->height(), f));
+        finestra->setMinimumSize(limite(minimo.width()), limite(minimo.height()));
+        finestra->setMaximumSize(limite(massimo.width()), limite(massimo.height()));
+    }
     finestra->setFont(fontScalato(fontOriginali.value(finestra)));
 
     for (QWidget* w : controlli) {
