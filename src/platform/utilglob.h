@@ -329,11 +329,20 @@ int RiparaDb(const QString& fileDb);
 
 // -------------------------------------------------------------- arithmetic
 
+// The type two numbers are compared in: their common type, but a signed
+// one when a signed and an unsigned whole number meet, so that
+// Minimo(-1, size) is -1 and not a huge unsigned value.
+template <typename A, typename B>
+using TipoConfronto =
+    std::conditional_t<std::is_integral_v<A> && std::is_integral_v<B> &&
+                           std::is_signed_v<A> != std::is_signed_v<B>,
+                       long long, std::common_type_t<A, B>>;
+
 template <typename A, typename B>
     requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
-constexpr std::common_type_t<A, B> Massimo(A a, B b)
+constexpr TipoConfronto<A, B> Massimo(A a, B b)
 {
-    using C = std::common_type_t<A, B>;
+    using C = TipoConfronto<A, B>;
     return std::max<C>(static_cast<C>(a), static_cast<C>(b));
 }
 template <typename A, typename B, typename... R>
@@ -345,9 +354,9 @@ constexpr auto Massimo(A a, B b, R... resto)
 }
 template <typename A, typename B>
     requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
-constexpr std::common_type_t<A, B> Minimo(A a, B b)
+constexpr TipoConfronto<A, B> Minimo(A a, B b)
 {
-    using C = std::common_type_t<A, B>;
+    using C = TipoConfronto<A, B>;
     return std::min<C>(static_cast<C>(a), static_cast<C>(b));
 }
 template <typename A, typename B, typename... R>

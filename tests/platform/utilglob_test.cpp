@@ -383,6 +383,10 @@ TEST(UtilGlobArithmetic, MassimoMinimoDividi)
     EXPECT_EQ(Massimo(3, 7), 7);
     EXPECT_EQ(Minimo(3, 7, -2, 5), -2);
     EXPECT_DOUBLE_EQ(Massimo(1, 2.5), 2.5);
+    // a signed and an unsigned whole number: compared as numbers
+    const std::size_t righe = 5;
+    EXPECT_EQ(Minimo(-1, righe), -1);
+    EXPECT_EQ(Massimo(-1, righe), 5);
     EXPECT_DOUBLE_EQ(Minimo(1024.0 / 800.0, 768.0 / 600.0), 1.28);
     EXPECT_EQ(Massimo(Importo::daGrezzo(-1), Importo()), Importo());
     EXPECT_EQ(Minimo(Importo::daGrezzo(-1), Importo()), Importo::daGrezzo(-1));
