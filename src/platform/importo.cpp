@@ -139,7 +139,14 @@ Importo Importo::daDouble(double valore)
     // of the double is cleaned first, so a double meant as 1,00005 becomes
     // 1,0001 and 0,1 + 0,2 becomes 0,3, as a currency column would store them.
     const double arrotondato = Arrotondamento::arrotonda(valore, u"A", 1, -Decimali);
-    return daGrezzo(static_cast<std::int64_t>(std::llroundl(static_cast<long double>(arrotondato) * Scala)));
+    const long double grezzo = std::roundl(static_cast<long double>(arrotondato) * Scala);
+    // Beyond the range of the type the nearest end, not a wrapped value of
+    // the other sign.
+    if (grezzo >= static_cast<long double>(std::numeric_limits<std::int64_t>::max()))
+        return daGrezzo(std::numeric_limits<std::int64_t>::max());
+    if (grezzo <= static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
+        return daGrezzo(std::numeric_limits<std::int64_t>::min());
+    return daGrezzo(static_cast<std::int64_t>(grezzo));
 }
 
 std::optional<Importo> Importo::daTesto(QStringView testo)

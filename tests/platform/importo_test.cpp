@@ -52,6 +52,10 @@ TEST(Importo, ExactSumsAndProducts)
     EXPECT_EQ(Importo::daIntero(10).diviso(3.0).testoSql(), QStringLiteral("3.3333"));
     EXPECT_EQ(Importo::daIntero(10).diviso(0.0), Importo());
     EXPECT_DOUBLE_EQ(Importo::daIntero(1).rapporto(Importo::daIntero(4)), 0.25);
+    // Out of the range of the type: the nearest end, never the other sign.
+    EXPECT_GT(Importo::daDouble(1e20), Importo::daIntero(900000000000000LL));
+    EXPECT_LT(Importo::daDouble(-1e20), Importo::daIntero(-900000000000000LL));
+    EXPECT_GT(Importo::daIntero(1).per(1e19), Importo());
 }
 
 TEST(Importo, FactorsWithManySignificantDigitsStayExact)
