@@ -6,7 +6,9 @@
 #include "services/decodifica.h"
 
 #include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace AiutoDati {
 
@@ -21,6 +23,23 @@ const QString LivelloNeutro = QStringLiteral("~ç~");
 QString testo(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
+}
+
+// A value as read, a number as a number: the connection reads NUMERIC and
+// double columns in high precision, and a driver then hands them over as
+// SQL text ("0.125", "1.125000"), which the Italian reading of a number
+// takes for thousands ("0.125" = 125). As GestConn::LeggiValore does.
+QVariant valoreLetto(const QSqlQuery& q, int i)
+{
+    const QVariant v = q.value(i);
+    if (v.isNull() || v.typeId() != QMetaType::QString)
+        return v;
+    const int tipo = q.record().field(i).metaType().id();
+    if (tipo != QMetaType::Double && tipo != QMetaType::Float)
+        return v;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? QVariant(d) : v;
 }
 
 } // namespace
@@ -284,13 +303,13 @@ std::optional<Record> Sorgente::Decodifica(const QString& codice, const Contesto
     Record r;
     int i = 0;
     for (int k = 0; k < mChiave.codice.size(); ++k)
-        r.codice << q.value(i++);
+        r.codice << valoreLetto(q, i++);
     QVariantList descr;
     for (int k = 0; k < mChiave.descrizione.size(); ++k)
-        descr << q.value(i++);
+        descr << valoreLetto(q, i++);
     r.descrizione = PrimaNonVuota(descr);
     for (int k = 0; k < risolti.size(); ++k) {
-        const QVariant v = q.value(i++);
+        const QVariant v = valoreLetto(q, i++);
         r.campi << (risolti[k].isEmpty() || v.isNull() ? QVariant(QString()) : v);
     }
     return r;
@@ -434,7 +453,7 @@ QList<QVariantList> Sorgente::Pagina(const QList<Colonna>& colonne, Ricerca rice
         QVariantList r;
         r.reserve(n);
         for (int i = 0; i < n; ++i)
-            r << q.value(i);
+            r << valoreLetto(q, i);
         righe << r;
     }
     return righe;

@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <QTextEdit>
 
+#include <cmath>
+
 using AiutoChiavi::Chiave;
 using AiutoChiavi::TipoFiltro;
 
@@ -55,11 +57,27 @@ void ImpostaTesto(QWidget* controllo, const QString& testo)
 
 namespace {
 
+// A number as text in the Italian form, as the program reads it back
+// (UtilGlob::ValNum): decimal comma, no grouping ("2,125", never "2.125",
+// which reads as two thousand one hundred and twenty-five).
+QString testoNumero(double n)
+{
+    if (!std::isfinite(n))
+        return QString();
+    QString t = QString::number(n, 'f', 10);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
 // The text of a filter element: a control's text, or the value as text.
 QString testoDi(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return testoNumero(v.toDouble());
     if (v.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
         QObject* o = v.value<QObject*>();
         if (auto* w = qobject_cast<QWidget*>(o))

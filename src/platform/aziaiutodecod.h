@@ -18,6 +18,10 @@
 //     2 the window was closed without a choice. The chosen flag is -1 when
 //     a row was taken, 0 otherwise.
 //
+// Values handed back: a number read from the database is a number (double),
+// never the SQL text a driver may give ("0.125"); a number written into a
+// text (DecodArt's target, CercaValore's text) is in Italian form ("0,125").
+//
 // Key codes of a look-up: F2 (113) searches the code, F3 (114) the
 // description by its beginning, F4 (115) words anywhere in the description;
 // F5 to F12 open as F2 to F9 do (an article look-up opened with Shift); a
