@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -470,6 +471,15 @@ int CodiceTasto(const QKeyEvent* evento)
     // Letters and digits keep their character code.
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
         return k;
+    // A key of the digit row typed with Shift arrives as its symbol ("!" on
+    // an Italian keyboard); the program's code is still the key's, as the
+    // Ctrl keys defined in the menu use it. X11 and Wayland number the
+    // digit row 10 ("1") to 19 ("0"); other platforms are not recognised.
+    if (const quint32 scansione = evento->nativeScanCode(); scansione >= 10 && scansione <= 19) {
+        const QString piattaforma = QGuiApplication::platformName();
+        if (piattaforma != QLatin1String("windows") && piattaforma != QLatin1String("cocoa"))
+            return scansione == 19 ? Qt::Key_0 : Qt::Key_1 + static_cast<int>(scansione - 10);
+    }
     // Punctuation keys have codes of their own, which never meet the codes
     // of the navigation keys (the "." key is 190, Delete is 46).
     switch (k) {

@@ -335,6 +335,29 @@ TEST(CodiciTasto, QtKeysBecomeTheProgramsKeyCodes)
     }
 }
 
+TEST(CodiciTasto, AShiftedDigitKeepsTheCodeOfItsKey)
+{
+    // Ctrl+Shift+1 on an Italian keyboard arrives as "!": the program's code
+    // is the one of the key, 49, as the Ctrl keys of the menu expect (-49).
+    // The digit row is recognised by its key (X11 and Wayland key codes
+    // 10 to 19 are "1" to "9" and "0").
+    struct Caso {
+        Qt::Key tasto;
+        quint32 scansione;
+        const char* testo;
+        int codice;
+    };
+    for (const Caso c : {Caso{Qt::Key_Exclam, 10, "!", 49}, Caso{Qt::Key_QuoteDbl, 11, "\"", 50},
+                         Caso{Qt::Key_Equal, 19, "=", 48}, Caso{Qt::Key_Exclam, 0, "!", 223}}) {
+        const QKeyEvent evento(QEvent::KeyPress, c.tasto, Qt::ShiftModifier | Qt::ControlModifier, c.scansione, 0, 0,
+                               QString::fromLatin1(c.testo));
+        EXPECT_EQ(Tasti::CodiceTasto(&evento), c.codice) << c.scansione;
+    }
+    // The keypad keeps its own codes whatever its scan codes.
+    const QKeyEvent tastierino(QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier, 16, 0, 0, QStringLiteral("7"));
+    EXPECT_EQ(Tasti::CodiceTasto(&tastierino), 103);
+}
+
 // ---------------------------------------------------------- field handlers
 
 TEST_F(FinestraStandard, TheFieldHandlersFollowTheWindowOnes)
