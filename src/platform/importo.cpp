@@ -90,7 +90,8 @@ std::optional<Importo> parseNumero(QStringView t, QChar separatoreDecimale, QCha
     for (QChar c : intera) {
         if (!separatoreGruppi.isNull() && c == separatoreGruppi) {
             if (cifreDopoGruppo == -1) {
-                if (cifreIniziali == 0 || cifreIniziali > 3)
+                // "0.500" is no grouping of five hundred.
+                if (cifreIniziali == 0 || cifreIniziali > 3 || intera.front() == QLatin1Char('0'))
                     return std::nullopt;
             } else if (cifreDopoGruppo != 3) {
                 return std::nullopt;

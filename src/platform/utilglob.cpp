@@ -34,10 +34,11 @@ bool soloCifre(QStringView s)
     return true;
 }
 
-// "1.234.567" style groups: first group 1-3 digits, the others exactly 3.
+// "1.234.567" style groups: first group 1-3 digits not starting with 0
+// ("0.500" is no grouping of five hundred), the others exactly 3.
 bool gruppiValidi(const QStringList& gruppi)
 {
-    if (gruppi.size() < 2)
+    if (gruppi.size() < 2 || gruppi.front().startsWith(u'0'))
         return false;
     for (qsizetype i = 0; i < gruppi.size(); ++i) {
         const QString& g = gruppi[i];

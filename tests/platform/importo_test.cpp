@@ -28,7 +28,7 @@ TEST(Importo, TextRoundTrips)
 
 TEST(Importo, RefusesMalformedText)
 {
-    for (const char* t : {"", "abc", "1,23456", "1.23,4", "12.34", "1..000", "-", "1,2,3", "1e5"})
+    for (const char* t : {"", "abc", "1,23456", "1.23,4", "12.34", "1..000", "-", "1,2,3", "1e5", "0.500", "-0.500,5", "05.000"})
         EXPECT_FALSE(Importo::daTesto(QString::fromUtf8(t)).has_value()) << t;
 }
 

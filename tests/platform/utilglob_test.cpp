@@ -36,6 +36,8 @@ TEST(UtilGlobValNum, ItalianTexts)
         {"abc", 0},        {"12a", 0},          {"1,2,3", 0},        {"1.2.3", 0},
         {"1e5", 0},        {"1..2", 0},         {"12.34,5", 0},      {"-", 0},
         {"0x1F", 0},       {"1 234", 0},
+        // a first group starting with 0 is no grouping: "0.500" kg is half a kg
+        {"0.500", 0.5},    {"-0.250", -0.25},   {"00.100", 0.1},     {"0.500,5", 0},
     };
     for (const auto& c : casi)
         EXPECT_DOUBLE_EQ(ValNum(S(c.testo)), c.atteso) << c.testo;
@@ -75,7 +77,7 @@ TEST(UtilGlobValNum, AmountsAreExact)
     const Caso casi[] = {
         {"1.234.567,8912", 12345678912LL}, {"0,1", 1000},  {"-0,01", -100},
         {"0,00005", 1},  {"-0,00005", -1}, {"0,00004", 0}, {"", 0},  {"abc", 0},
-        {"12.5", 125000},
+        {"12.5", 125000},  {"0.500", 5000},
     };
     for (const auto& c : casi)
         EXPECT_EQ(ValImporto(S(c.testo)).grezzo(), c.grezzo) << c.testo;
