@@ -42,12 +42,23 @@ TEST_P(SchemaTest, EveryTableExistsAndTheDemoCompanyIsLoaded)
 
 TEST_P(SchemaTest, ColumnsTheProgramTestsForNullAcceptNull)
 {
-    const char* colonne[][2] = {{"PakrelTest", "Stato"},     {"PakrelTest", "ScontoPag"},  {"PakrelLiv", "StatoRiga"},
-                                {"Articoli", "LivGruppo1"}, {"Scadenze", "NumRegPag"},   {"Scadenze", "DataRegPag"},
-                                {"PakrelDett", "AnnoRifProv"}};
+    const char* colonne[][2] = {{"PakrelTest", "Stato"},      {"PakrelTest", "ScontoPag"},  {"PakrelLiv", "StatoRiga"},
+                                {"PakrelLiv", "QtaEvasa"},    {"Articoli", "LivGruppo1"},   {"Scadenze", "NumRegPag"},
+                                {"Scadenze", "DataRegPag"},   {"PakrelDett", "AnnoRifProv"}, {"PakrelDett", "NumRifProv"},
+                                {"PakrelDett", "RigaRifProv"}, {"PakrelDett", "StatoRiga"},  {"DdtTest", "ScontoPag"},
+                                {"DdtTest", "Stato"},         {"FatTest", "ScontoPag"}};
     for (const auto& c : colonne) {
-        const QString sql = QStringLiteral("Select count(*) from %1 where %2 Is Null").arg(c[0], c[1]);
-        EXPECT_NO_THROW(gc()->LeggiValore(conn(), sql)) << c[0] << "." << c[1];
+        // Every row takes Null, and the condition finds them all; undone after.
+        const int righe = gc()->LeggiValore(conn(), QStringLiteral("Select count(*) from %1").arg(c[0])).toInt();
+        EXPECT_GT(righe, 0) << c[0] << ": the demo company fills it";
+        gc()->IniziaTrans(conn());
+        EXPECT_NO_THROW(gc()->EseguiSql(conn(), QStringLiteral("Update %1 set %2 = Null").arg(c[0], c[1])))
+            << c[0] << "." << c[1];
+        EXPECT_EQ(gc()->LeggiValore(conn(), QStringLiteral("Select count(*) from %1 where %2 Is Null").arg(c[0], c[1]))
+                      .toInt(),
+                  righe)
+            << c[0] << "." << c[1];
+        gc()->AnnullaTrans(conn());
     }
     EXPECT_EQ(gc()->LeggiValore(conn(), "Select count(*) from Articoli where not LivGruppo1 Is Null").toInt(), 3);
 }
