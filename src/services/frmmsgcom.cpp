@@ -262,14 +262,18 @@ int FrmMsgComFinestra::Mostra(const QString& psLabel, const QString& psCom1, con
 
     // Height rule: a text taller than the screen (the platform would cut
     // the window to the screen) or an explicit request uses the text box.
-    const double altezzaTesta = 0;
+    // H0 is the title bar and borders: the dialog is not on screen yet, so
+    // it is the frame of the program's windows that are.
+    const QMargins cornice = Windll::CorniceFinestra(this);
+    const double altezzaTesta = Windll::TwipsY(cornice.top() + cornice.bottom());
     const double richiesta = altezzaTesta + d.labAlto + d.labAltezza + SpazioSopraCom + mdComAltezza + SpazioSottoCom;
     d.comLarghezza = w;
     d.comAltezza = mdComAltezza;
     if (richiesta > Windll::AltezzaSchermo() || pbSempreTxt) {
         d.casellaTesto = true;
-        d.altezza = Windll::AltezzaSchermoUtile();
-        const double internaAlt = d.altezza - altezzaTesta;
+        // The whole window, title bar included, takes the usable height.
+        d.altezza = Windll::AltezzaSchermoUtile() - altezzaTesta;
+        const double internaAlt = d.altezza;
         d.comAlto = internaAlt - mdComAltezza - SpazioSopraCom;
         d.txtAlto = mdTxtAlto;
         d.txtLarghezza = interna;
@@ -277,7 +281,7 @@ int FrmMsgComFinestra::Mostra(const QString& psLabel, const QString& psCom1, con
         d.txtSinistra = std::trunc((interna - d.txtLarghezza) / 2);
     } else {
         d.comAlto = d.labAlto + d.labAltezza + SpazioSopraCom;
-        d.altezza = altezzaTesta + d.comAlto + mdComAltezza + SpazioSottoCom;
+        d.altezza = d.comAlto + mdComAltezza + SpazioSottoCom;
         d.labSinistra = std::trunc((interna - d.labLarghezza) / 2);
     }
 
@@ -311,9 +315,10 @@ int FrmMsgComFinestra::Mostra(const QString& psLabel, const QString& psCom1, con
         ComEsegui[i]->show();
     }
 
-    // Centred on the screen.
+    // Centred on the screen, frame included (move places the frame).
     const Windll::MetricheSchermo m = Windll::Metriche();
-    move((m.pixel.width() - width()) / 2, (m.pixel.height() - height()) / 2);
+    move((m.pixel.width() - width() - cornice.left() - cornice.right()) / 2,
+         (m.pixel.height() - height() - cornice.top() - cornice.bottom()) / 2);
 
     if (pbSuona)
         FunVarie::SuonaAvviso();

@@ -2,47 +2,11 @@
 
 #include "services/windll.h"
 
-#include <QApplication>
 #include <QMargins>
 #include <QWidget>
 #include <cmath>
 
 namespace utilprg {
-
-namespace {
-
-// The frame a window has around its client area; empty when the platform
-// has not told it yet (a window that was never shown).
-QMargins cornice(const QWidget* w)
-{
-    const QRect esterno = w->frameGeometry();
-    const QRect interno = w->geometry();
-    return QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(), esterno.right() - interno.right(),
-                    esterno.bottom() - interno.bottom());
-}
-
-// The frame to reckon with for a window. The saved sizes are those of the
-// frame; a window restored in its load, before it is shown, does not know
-// its frame yet and takes the one of the program's windows on screen, so
-// that it does not grow by its border at every close and load.
-QMargins corniceDa(const QWidget* finestra)
-{
-    const QMargins propria = cornice(finestra);
-    if (!propria.isNull() || finestra->isVisible()
-        || finestra->windowFlags().testFlag(Qt::FramelessWindowHint))
-        return propria;
-    const QList<QWidget*> finestre = QApplication::topLevelWidgets();
-    for (const QWidget* altra : finestre) {
-        if (altra == finestra || !altra->isVisible() || altra->isMaximized() || altra->isFullScreen())
-            continue;
-        const QMargins m = cornice(altra);
-        if (!m.isNull())
-            return m;
-    }
-    return propria;
-}
-
-} // namespace
 
 void SalvaPosForm(const QWidget* finestra, long& plLarghezza, long& plAltezza, long& plSinistra, long& plAlto)
 {
@@ -80,8 +44,11 @@ void RipristinaPosForm(QWidget* finestra, long plLarghezza, long plAltezza, long
         return;
     }
     // Worked out on the frame, applied to the client area, which is what
-    // setGeometry places whether or not the window is on screen yet.
-    const QMargins bordo = corniceDa(finestra);
+    // setGeometry places whether or not the window is on screen yet. A
+    // window restored in its load, before it is shown, takes the frame of
+    // the program's windows on screen (Windll::CorniceFinestra), so that it
+    // does not grow by its border at every close and load.
+    const QMargins bordo = Windll::CorniceFinestra(finestra);
     const Windll::MetricheSchermo schermo = Windll::Metriche();
     QRect esterno = finestra->geometry().marginsAdded(bordo);
 

@@ -1,8 +1,10 @@
 #include "services/windll.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 #include <unistd.h>
 
@@ -204,6 +206,35 @@ bool StatoBarraApplicazioni(int& piBordo, int& piSempreSopra, long& plAlto, long
             piSempreSopra = -1;
     }
     return m.barraAutoNascosta;
+}
+
+namespace {
+QMargins corniceNota(const QWidget* w)
+{
+    const QRect esterno = w->frameGeometry();
+    const QRect interno = w->geometry();
+    return QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(), esterno.right() - interno.right(),
+                    esterno.bottom() - interno.bottom());
+}
+} // namespace
+
+QMargins CorniceFinestra(const QWidget* finestra)
+{
+    if (!finestra)
+        return {};
+    const QMargins propria = corniceNota(finestra);
+    if (!propria.isNull() || finestra->isVisible() || finestra->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return propria;
+    const QList<QWidget*> finestre = QApplication::topLevelWidgets();
+    for (const QWidget* altra : finestre) {
+        if (altra == finestra || !altra->isVisible() || altra->isMaximized() || altra->isFullScreen()
+            || altra->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QMargins m = corniceNota(altra);
+        if (!m.isNull())
+            return m;
+    }
+    return propria;
 }
 
 double AltezzaSchermoUtile()

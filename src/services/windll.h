@@ -12,11 +12,14 @@
 // display or under xrdp is the counterpart of a Windows terminal-server
 // session; the client address comes from that session's environment.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QWidget;
 
 namespace Windll {
 
@@ -67,5 +70,10 @@ bool StatoBarraApplicazioni(int& piBordo, int& piSempreSopra, long& plAlto, long
 // The usable screen height in twips: above a bottom panel that does not
 // hide itself, else the whole screen height.
 double AltezzaSchermoUtile();
+
+// The frame (title bar and borders, logical pixels) around a window's
+// client area. A window that was never shown does not know it yet and gets
+// the frame of the program's windows on screen; none on screen: no frame.
+QMargins CorniceFinestra(const QWidget* finestra);
 
 } // namespace Windll

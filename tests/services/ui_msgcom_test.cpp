@@ -244,6 +244,38 @@ TEST_F(MsgCom, ATextTallerThanTheScreenScrollsAboveTheButtons)
     }
 }
 
+TEST_F(MsgCom, TheScrollingDialogWithItsTitleBarEndsAboveTheBottomPanel)
+{
+    // The usable height is the height of the whole window, title bar and
+    // borders included: the buttons must not end under the panel.
+    Windll::ImpostaMetriche(uitest::Schermo(1024, 768, 40));
+    QWidget programma; // a window of the program on screen: its frame is known
+    programma.setGeometry(50, 50, 200, 100);
+    programma.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&programma));
+    const QMargins bordo(programma.geometry().left() - programma.frameGeometry().left(),
+                         programma.geometry().top() - programma.frameGeometry().top(),
+                         programma.frameGeometry().right() - programma.geometry().right(),
+                         programma.frameGeometry().bottom() - programma.geometry().bottom());
+    ASSERT_FALSE(bordo.isNull());
+    QRect cornice;
+    FrmMsgComFinestra::Disposizione d;
+    frmMsgCom::RispostaAutomatica risposta([&](FrmMsgComFinestra& f) {
+        d = f.Layout();
+        cornice = f.frameGeometry();
+        f.ComEsegui.at(0)->click();
+    });
+    frmMsgCom::msgCom(QStringLiteral("Una riga"), QStringLiteral("&Ok"), std::nullopt, std::nullopt, std::nullopt, 80,
+                      false, 600, std::nullopt, 1, std::nullopt, true);
+    ASSERT_TRUE(d.casellaTesto);
+    const double testa = (bordo.top() + bordo.bottom()) * 15.0;
+    EXPECT_DOUBLE_EQ(d.altezza, 728 * 15 - testa);
+    EXPECT_DOUBLE_EQ(d.comAlto, 728 * 15 - testa - 435 - 290);
+    EXPECT_EQ(cornice.height(), 728);
+    // Centred on the screen as a whole window.
+    EXPECT_EQ(cornice.top(), (768 - 728) / 2);
+}
+
 TEST_F(MsgCom, TwipsBecomePixelsAtTheWidgets)
 {
     QRect secondo;
