@@ -98,8 +98,9 @@ QString ValSql(const W* controllo, int tipo)
 
 // Italian number text -> value. Accepted: blanks around, a sign, "." groups
 // of three digits, "," decimals ("1.234.567,89", "-0,5", ",5", "12"). A text
-// with "." but no "," whose dots are not groups of three ("12.5") is read
-// with "." as decimal point. Anything else is not a number.
+// with one "." and no "," whose dot is no grouping ("12.5", "0.500": a first
+// group never starts with 0) is read with "." as decimal point. Anything
+// else is not a number.
 // Returns nullopt for an empty or malformed text.
 std::optional<double> NumeroDaTesto(const QString& testo);
 // The same, exact, for amounts: more than four decimals are rounded half away
