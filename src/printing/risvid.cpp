@@ -69,7 +69,9 @@ struct RettangoloTwips {
 
 RettangoloTwips rettangoloFinestra(const QWidget* finestra)
 {
-    const QRect r = finestra->frameGeometry();
+    // The whole window, title bar and borders included; a window being
+    // loaded is not on screen yet and takes the frame of those that are.
+    const QRect r = finestra->geometry().marginsAdded(Windll::CorniceFinestra(finestra));
     return {Windll::TwipsX(r.x()), Windll::TwipsY(r.y()), Windll::TwipsX(r.width()), Windll::TwipsY(r.height())};
 }
 

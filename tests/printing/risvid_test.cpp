@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFattore{"CalcolatoLimitatoInLarghezza", 0, 0, "", "", 0, 0, {24, 0, 900, 300}, 1024.0 / 924},
         CasoFattore{"CalcolatoLimitatoInAltezza", 0, 0, "", "", 0, 0, {0, 100, 300, 600}, 768.0 / 700}),
     [](const ::testing::TestParamInfo<CasoFattore>& i) { return std::string(i.param.nome); });
+
+TEST_F(Scala, AWindowKeptOnTheScreenCountsItsTitleBar)
+{
+    // The window being loaded is not on screen yet; its bottom edge is the
+    // one of its frame, which the program's windows on screen show.
+    QWidget programma;
+    programma.setGeometry(50, 50, 200, 100);
+    programma.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&programma));
+    const int testa = programma.geometry().top() - programma.frameGeometry().top();
+    const int piede = programma.frameGeometry().bottom() - programma.geometry().bottom();
+    ASSERT_GT(testa + piede, 0);
+
+    Windll::ImpostaMetriche(schermo(1024, 768, 40));
+    RisVid::gdRisVidGen = 3;
+    FinestraScala f;
+    f.setGeometry(0, 100, 400, 300);
+    double fattore = -2;
+    const double deciso = RisVid::AdattaRisVid(&f, false, fattore);
+    // Frame from 100 - testa to 400 + piede, in twips as the usable height.
+    EXPECT_NEAR(deciso, 728.0 / (400 + piede), 1e-9);
+}
 
 TEST_F(Scala, OnAnOldScreenNothingIsScaled)
 {
