@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -17,6 +18,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 struct GestConn::Connessione {
     QString nome;   // the name callers use
@@ -366,6 +368,37 @@ QVariant GestConn::LeggiValore(const QString& nomeConn, const QString& sql, cons
     }
     if (v.typeId() == QMetaType::LongLong && v.toLongLong() >= INT_MIN && v.toLongLong() <= INT_MAX)
         return v.toInt();
+    if (v.typeId() == QMetaType::QString && conn(nomeConn).motore == Motore::Sqlite) {
+        // SQLite keeps dates as ISO text: a date column, or an expression over
+        // one (max(DataRif)), reads as a date, as on PostgreSQL. A text column
+        // keeps its text whatever it holds.
+        QString dichiarato;
+        const QVariant h = q.result() ? q.result()->handle() : QVariant();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) {
+            sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+            const char* d = stmt ? sqlite3_column_decltype(stmt, 0) : nullptr;
+            dichiarato = d ? QString::fromUtf8(d).trimmed().toLower() : QString();
+        }
+        if (dichiarato.isEmpty() || dichiarato == QLatin1String("date") || dichiarato.startsWith(QLatin1String("timestamp"))
+            || dichiarato.startsWith(QLatin1String("datetime"))) {
+            static const QRegularExpression isoData(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+            static const QRegularExpression isoDataOra(
+                QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
+            const QString t = v.toString();
+            if (isoData.match(t).hasMatch()) {
+                const QDate d = QDate::fromString(t, Qt::ISODate);
+                if (d.isValid())
+                    return dichiarato.isEmpty() || dichiarato == QLatin1String("date") ? QVariant(d)
+                                                                                        : QVariant(d.startOfDay());
+            } else if (isoDataOra.match(t).hasMatch()) {
+                QString iso = t;
+                iso[10] = QLatin1Char('T');
+                const QDateTime d = QDateTime::fromString(iso, Qt::ISODateWithMs);
+                if (d.isValid())
+                    return d;
+            }
+        }
+    }
     return v;
 }
 

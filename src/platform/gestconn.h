@@ -77,7 +77,8 @@ public:
     int EseguiSqlPar(const QString& nomeConn, const QString& sql, const QVariantList& parametri);
     // First column of the first row of a query (a null QVariant when no row
     // or Null): for counts and single look-ups. Whole numbers come as int
-    // (qlonglong when larger), NUMERIC and floating point as double.
+    // (qlonglong when larger), NUMERIC and floating point as double, dates
+    // (also computed ones, such as max(DataRif)) as QDate / QDateTime.
     QVariant LeggiValore(const QString& nomeConn, const QString& sql,
                          const QVariantList& parametri = QVariantList());
 

@@ -111,6 +111,11 @@ TEST_P(ValoriTest, DatesAreDatesAndCompareWithIsoLiterals)
                                "where DataRif >= '2026-01-01' and DataRif < '2026-02-04'", false, 4);
     EXPECT_EQ(rd.LeggiCampo(k, "Ultima"), QVariant(QDate(2026, 2, 3)));
     EXPECT_EQ(rd.LeggiCampo(k, "Prima"), QVariant(QDate(2026, 1, 20)));
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select max(DataRif) from PakrelTest where DataRif < '2026-02-04'"),
+              QVariant(QDate(2026, 2, 3)));
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select DataRif from PakrelTest where Anno = 2026 and NumRif = 1").typeId(),
+              QMetaType::QDate)
+        << "a date column reads as a date";
 
     // Date and time, written through a recordset and through bound values.
     gc()->EseguiSqlPar(conn(), "Insert into DocDaElab (Utente, Programma, Anno, NumReg, DataOraEvas, Comando) values "
@@ -123,6 +128,11 @@ TEST_P(ValoriTest, DatesAreDatesAndCompareWithIsoLiterals)
     QString km;
     rd.ApriRs(gc(), conn(), km, "Select max(DataOraEvas) As Ultimo from DocDaElab", false, 4);
     EXPECT_EQ(rd.LeggiCampo(km, "Ultimo"), QVariant(QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15))));
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select max(DataOraEvas) from DocDaElab"),
+              QVariant(QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15))));
+    gc()->EseguiSql(conn(), "Insert into Banche (Banca, Descrizione) values ('D1', '2026-01-01')");
+    EXPECT_EQ(gc()->LeggiValore(conn(), "Select Descrizione from Banche where Banca = 'D1'"), QVariant("2026-01-01"))
+        << "a text column keeps its text";
     // A table without a key is written through the row's own values.
     rd.Modifica(k);
     rd.ScriviCampo(k, "Comando", "X");
