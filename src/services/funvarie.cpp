@@ -377,8 +377,16 @@ int PosizionaLista(QWidget* lista, const QString& psValore, const QStringList& v
 
 int ConfrontaValori(const QVariant& pvVal1, const QVariant& pvVal2, int piEsponente)
 {
-    if (pvVal2.isNull())
-        return pvVal1.toString().isEmpty() ? 0 : 1;
+    if (pvVal2.isNull()) {
+        // Only an empty text (or nothing) counts as empty: an amount, a
+        // number or a date is a value whatever its text conversion.
+        if (!pvVal1.isValid() || pvVal1.isNull())
+            return 0;
+        const int tipo = pvVal1.typeId();
+        if (tipo == QMetaType::QString || tipo == QMetaType::QByteArray || tipo == QMetaType::QChar)
+            return pvVal1.toString().isEmpty() ? 0 : 1;
+        return 1;
+    }
     const double a = UtilGlob::Arrotonda(UtilGlob::ValNum(pvVal1), QStringLiteral("A"), 1.0, piEsponente);
     const double b = UtilGlob::Arrotonda(UtilGlob::ValNum(pvVal2), QStringLiteral("A"), 1.0, piEsponente);
     if (a < b)

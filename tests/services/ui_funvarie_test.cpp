@@ -1,6 +1,8 @@
 // Window utilities: focus movement, date check, numeric comparison, field
 // extraction, hourglass, warning sound and its generated tone, screen factor.
 #include "services/funvarie.h"
+
+#include "platform/importo.h"
 #include "ui_supporto.h"
 
 #include "platform/utilglob_ui.h"
@@ -160,6 +162,11 @@ TEST_F(Utilita, ConfrontaValoriAtAPrecision)
         {1, 2, -8, -1},                  {2.000000001, 2, -8, 0},         {2.00000002, 2, -8, 1},
         {QStringLiteral("1,5"), 1.5, -8, 0}, {1.004, 1.0, -2, 0},         {-3, -2.5, 0, 0},
         {-3, -2.4, 0, -1},
+        // An amount or a date against Null is a value, not an empty text.
+        {QVariant::fromValue(Importo::daIntero(5)), QVariant(), -8, 1},
+        {QVariant::fromValue(Importo()), QVariant(), -8, 1},
+        {QDate(2024, 5, 1), QVariant(), -8, 1},
+        {QVariant::fromValue(Importo::daGrezzo(12345)), 1.2345, -8, 0},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(FunVarie::ConfrontaValori(c.a, c.b, c.esponente), c.atteso) << c.a.toString().toStdString();
