@@ -289,7 +289,9 @@ AiutoDati::Contesto AziAiutoDecod::Contesto(const Chiave& chiave, const QVariant
             c.data = UtilGlob::ValData(testoDi(el.value(3)));
         break;
     case TipoFiltro::CodiceBarre:
-        c.codiceBarre = UtilGlob::ValInt(testoDi(el.value(0))) != 0;
+        // The switch as a number (1, VB's True -1) or as a truth value.
+        c.codiceBarre = el.value(0).typeId() == QMetaType::Bool ? el.value(0).toBool()
+                                                                 : UtilGlob::ValInt(testoDi(el.value(0))) != 0;
         break;
     }
     return c;

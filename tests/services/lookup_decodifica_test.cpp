@@ -256,8 +256,13 @@ TEST_P(LookupDecodifica, ArticoloCercatoAncheConIlCodiceABarre)
               -1);
     EXPECT_EQ(campi.toString(), QStringLiteral("TRAP-18V"));
     EXPECT_EQ(descr->text(), QStringLiteral("Trapano avvitatore 18V"));
+    // The switch given as a truth value, or as VB's True, serves as well.
+    for (const QVariant& acceso : {QVariant(true), QVariant(-1)})
+        EXPECT_EQ(AziendaUtil::DecodCodice(QStringLiteral("ArticoloCod"), codice.get(), descr.get(), acceso), -1)
+            << acceso.toString().toStdString();
     // Without the barcode switch the barcode is no code.
     EXPECT_EQ(AziendaUtil::DecodCodice(QStringLiteral("ArticoloCod"), codice.get(), descr.get(), QVariant(0)), 0);
+    EXPECT_EQ(AziendaUtil::DecodCodice(QStringLiteral("ArticoloCod"), codice.get(), descr.get(), QVariant(false)), 0);
 }
 
 // ------------------------------------------------------ automatic look-up
