@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -109,7 +110,14 @@ QString AiutoModello::TestoCella(const QVariant& valore, const QString& formato)
 {
     if (!valore.isValid() || valore.isNull())
         return QString();
-    const bool data = formato.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0;
+    bool data = formato.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0;
+    if (!data && formato.isEmpty() && valore.typeId() == QMetaType::QString) {
+        // SQLite hands a date over as its ISO text, PostgreSQL as a date: a
+        // column of the user's own list (no format of ours) shows it as a
+        // date on both.
+        static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]00:00:00(\\.0+)?)?$"));
+        data = iso.match(valore.toString()).hasMatch();
+    }
     if (valore.typeId() == QMetaType::QDate || valore.typeId() == QMetaType::QDateTime || data) {
         const QDate d = valore.typeId() == QMetaType::QString ? UtilGlob::ValData(valore.toString()) : valore.toDate();
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valore.toString();

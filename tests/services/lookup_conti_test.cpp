@@ -5,6 +5,8 @@
 
 #include "lookup_prova.h"
 
+#include "services/frmaiuto.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +72,24 @@ TEST_P(LookupConti, FiltroDelTipoDiConto)
     // addresses must be there, not the general accounts alone.
     EXPECT_EQ(codici(QStringLiteral("x1")), tutti);
     EXPECT_EQ(codici(QStringLiteral("X3")), tutti);
+}
+
+TEST_P(LookupConti, UnaDataDiUnaColonnaPersonaleSiLeggeAllItaliana)
+{
+    // The closing date of a customer, a column of the user's own list: the
+    // same "dd/mm/yyyy" on both engines (SQLite keeps a date as ISO text).
+    const auto s = lib->Sorgente(QStringLiteral("Conto"));
+    ASSERT_TRUE(s.has_value());
+    const auto colonne = s->ColonneLista(AiutoCampi::Analizza(QStringLiteral(",DataChiu as Chiuso")).voci);
+    AiutoModello m(*s, colonne, lib->Contesto(s->chiave(), QStringLiteral("3"), QString()));
+    m.Cerca(AiutoDati::Ricerca::Codice, 1, QStringLiteral("01050007"));
+    ASSERT_EQ(m.rowCount(), 1);
+    int colonna = -1;
+    for (int i = 0; i < m.ColonneViste().size(); ++i)
+        if (m.ColonneViste()[i].nome == QStringLiteral("Chiuso"))
+            colonna = i;
+    ASSERT_GE(colonna, 0);
+    EXPECT_EQ(m.data(m.index(0, colonna)).toString().toStdString(), "31/12/2024");
 }
 
 PAKREL_SU_ENTRAMBI_I_MOTORI(LookupConti);
