@@ -48,15 +48,10 @@ QString FinePrefisso(const QString& prefisso)
 {
     if (prefisso.isEmpty())
         return QString();
-    QString fine = prefisso;
-    for (QChar& c : fine)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    const QChar ultimo = fine.back();
-    if (ultimo.unicode() >= 0xFFFF || ultimo.isSurrogate())
-        return QString();
-    fine.back() = QChar(ultimo.unicode() + 1);
-    return fine;
+    // U+FFFF sorts after every character in code-point order (SQLite, a
+    // "C" database) and has the highest weight in a language's order (ICU
+    // gives it so on purpose, as the end of a prefix range).
+    return prefisso + QChar(0xFFFF);
 }
 
 Sorgente::Sorgente(GestConn* gestConn, QString nomeConn, Chiave chiave)

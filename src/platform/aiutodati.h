@@ -140,11 +140,10 @@ private:
 };
 
 // The next text after every text that begins with `prefisso` (the upper
-// bound of a prefix range): the last character raised by one; "" when the
-// prefix cannot be raised (then only the lower bound is used). Text columns
-// compare without regard to case, folding letters to lower case, so the
-// bound is raised from the folded prefix: "Z" + 1 would be "[", which sorts
-// below every folded letter and would leave the range empty.
+// bound of a prefix range): the prefix followed by U+FFFF; "" for an empty
+// prefix. Raising the last character instead ("z" to "{", "9" to ":") fails
+// where texts compare by a language's order, which puts punctuation before
+// digits and letters, and where letters are folded ("Z" + 1 is "[").
 QString FinePrefisso(const QString& prefisso);
 
 } // namespace AiutoDati

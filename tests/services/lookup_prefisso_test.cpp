@@ -61,6 +61,36 @@ TEST_P(LookupPrefisso, UnPrefissoSiTrovaInOgniMaiuscolaOMinuscola)
             << c.testo;
 }
 
+// A database whose texts sort by a language's rules (an Italian server
+// installed with its own locale) puts punctuation before digits and
+// letters: the end of a prefix range must still lie after every text that
+// begins with the prefix ("xqz" + 1 would be "xq{", before "xqz uno").
+TEST_P(LookupPrefisso, UnPrefissoSiTrovaAncheConLOrdinamentoItaliano)
+{
+    if (!postgres())
+        GTEST_SKIP() << "the order of a language is a PostgreSQL collation";
+    if (gc()->LeggiValore(conn(), QStringLiteral("SELECT COUNT(*) FROM pg_collation WHERE collname = 'it-IT-x-icu'"))
+            .toInt()
+        == 0)
+        GTEST_SKIP() << "no ICU collation on this server";
+    gc()->EseguiSql(conn(), QStringLiteral("ALTER TABLE Articoli ALTER COLUMN Descrizione TYPE CITEXT COLLATE \"it-IT-x-icu\""));
+    gc()->EseguiSqlPar(conn(),
+                       QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, Inattivo) VALUES (?, ?, 'N')"),
+                       {QStringLiteral("XQ0999"), QStringLiteral("Xq 0999 viti")});
+    using R = AiutoDati::Ricerca;
+    struct Caso { const char* testo; const char* attesi; };
+    const QList<Caso> casi = {
+        {"XQZ", "XQZA02 XQZA01 xqzz01"},
+        {"xqz", "XQZA02 XQZA01 xqzz01"},
+        {"Xq 09", "XQ0999"},
+        {"xq 0999 viti", "XQ0999"},
+        {"xq a", "XQAZ01"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(trova(R::Descrizione, QString::fromUtf8(c.testo)).join(QLatin1Char(' ')).toStdString(), c.attesi)
+            << c.testo;
+}
+
 // Words anywhere in the description (F4) are found with their accented
 // letters, on SQLite too, where UPPER folds only the letters of ASCII: the
 // typed word and the description go through the same folding.

@@ -177,11 +177,12 @@ TEST(LookupRegole, TestoDelleCelleDellaLista)
 
 TEST(LookupRegole, FineDelPrefissoEChiaviDelRegistro)
 {
-    // raised from the letters as the case-blind text columns fold them
-    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("AB")), QStringLiteral("ac"));
-    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("Z")), QStringLiteral("{"));
+    // the prefix followed by the character that sorts after all others, in
+    // code-point order and in a language's order alike
+    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("AB")), QStringLiteral("AB") + QChar(0xFFFF));
+    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("Z")), QStringLiteral("Z") + QChar(0xFFFF));
     EXPECT_EQ(AiutoDati::FinePrefisso(QString()), QString());
-    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("a9")), QStringLiteral("a:"));
+    EXPECT_EQ(AiutoDati::FinePrefisso(QStringLiteral("a9")), QStringLiteral("a9") + QChar(0xFFFF));
 
     // Every key the windows pass is known, under its other spellings too.
     for (const char* k : {"Conto", "Articolo", "ArticoloCod", "Livello", "ArtListino", "FattDocumento", "Listino",
