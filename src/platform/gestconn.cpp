@@ -381,22 +381,12 @@ QVariant GestConn::LeggiValore(const QString& nomeConn, const QString& sql, cons
         }
         if (dichiarato.isEmpty() || dichiarato == QLatin1String("date") || dichiarato.startsWith(QLatin1String("timestamp"))
             || dichiarato.startsWith(QLatin1String("datetime"))) {
-            static const QRegularExpression isoData(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-            static const QRegularExpression isoDataOra(
-                QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
-            const QString t = v.toString();
-            if (isoData.match(t).hasMatch()) {
-                const QDate d = QDate::fromString(t, Qt::ISODate);
-                if (d.isValid())
-                    return dichiarato.isEmpty() || dichiarato == QLatin1String("date") ? QVariant(d)
-                                                                                        : QVariant(d.startOfDay());
-            } else if (isoDataOra.match(t).hasMatch()) {
-                QString iso = t;
-                iso[10] = QLatin1Char('T');
-                const QDateTime d = QDateTime::fromString(iso, Qt::ISODateWithMs);
-                if (d.isValid())
-                    return d;
-            }
+            const QVariant d = DataDaTestoIso(v.toString());
+            if (d.typeId() == QMetaType::QDate)
+                return dichiarato.isEmpty() || dichiarato == QLatin1String("date") ? d
+                                                                                    : QVariant(d.toDate().startOfDay());
+            if (d.isValid())
+                return d;
         }
     }
     return v;
@@ -639,4 +629,23 @@ QVariant GestConn::ValoreDaLegare(const QString& nomeConn, const QVariant& valor
     default:
         return valore;
     }
+}
+
+QVariant DataDaTestoIso(const QString& testo)
+{
+    static const QRegularExpression isoData(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression isoDataOra(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
+    if (isoData.match(testo).hasMatch()) {
+        const QDate d = QDate::fromString(testo, Qt::ISODate);
+        if (d.isValid())
+            return d;
+    } else if (isoDataOra.match(testo).hasMatch()) {
+        QString iso = testo;
+        iso[10] = QLatin1Char('T');
+        const QDateTime d = QDateTime::fromString(iso, Qt::ISODateWithMs);
+        if (d.isValid())
+            return d;
+    }
+    return {};
 }

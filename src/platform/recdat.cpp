@@ -325,21 +325,9 @@ QVariant ValoreCanonico(const ColonnaRs& c, const QVariant& v)
             // An expression over a date column (max(DataRif), coalesce of
             // dates) has no declared type on SQLite, which hands back the ISO
             // text it stores: a date, as PostgreSQL gives it.
-            static const QRegularExpression isoData(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-            static const QRegularExpression isoDataOra(
-                QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
-            const QString t = v.toString();
-            if (isoData.match(t).hasMatch()) {
-                const QDate d = QDate::fromString(t, Qt::ISODate);
-                if (d.isValid())
-                    return d;
-            } else if (isoDataOra.match(t).hasMatch()) {
-                QString iso = t;
-                iso[10] = QLatin1Char('T');
-                const QDateTime d = QDateTime::fromString(iso, Qt::ISODateWithMs);
-                if (d.isValid())
-                    return d;
-            }
+            const QVariant d = DataDaTestoIso(v.toString());
+            if (d.isValid())
+                return d;
         }
         return v;
     }
