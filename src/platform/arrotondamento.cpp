@@ -30,28 +30,6 @@ long double applica(long double quoziente, Modo modo)
     return std::round(quoziente); // halves away from zero
 }
 
-std::int64_t dividiPerModo(std::int64_t n, std::int64_t d, Modo modo)
-{
-    std::int64_t q = n / d;
-    const std::int64_t r = n % d;
-    if (r == 0)
-        return q;
-    switch (modo) {
-    case Modo::Su:
-        return n > 0 ? q + 1 : q;
-    case Modo::Giu:
-        return n < 0 ? q - 1 : q;
-    case Modo::Tronca:
-        return q;
-    case Modo::Vicino:
-        break;
-    }
-    const std::int64_t r2 = (r < 0 ? -r : r) * 2;
-    if (r2 >= d)
-        return n < 0 ? q - 1 : q + 1;
-    return q;
-}
-
 } // namespace
 
 Modo modoDaLettera(QStringView lettera)
@@ -124,7 +102,7 @@ Importo arrotonda(Importo valore, QStringView modo, double passo, std::optional<
     const Modo m = modoDaLettera(modo);
     if (unitaIntera >= 1.0L && std::fabs(unitaGrezza - unitaIntera) < 1e-6L && unitaIntera < 9e18L) {
         const auto u = static_cast<std::int64_t>(unitaIntera);
-        return Importo::daGrezzo(dividiPerModo(valore.grezzo(), u, m) * u);
+        return Importo::daGrezzo(dividi<std::int64_t>(valore.grezzo(), u, m) * u);
     }
     if (unitaGrezza < 1.0L && std::fabs(std::round(1.0L / unitaGrezza) - 1.0L / unitaGrezza) < 1e-6L)
         return valore; // finer than a ten-thousandth: already exact

@@ -21,6 +21,34 @@ namespace Arrotondamento {
 
 enum class Modo { Vicino, Su, Giu, Tronca };
 
+// Wide enough for an amount times a factor or a percentage in millionths.
+__extension__ typedef __int128 Intero128;
+
+// n / d (d > 0) brought to a whole number by the mode, exactly: the one
+// integer rounding behind amounts, factors and percentages.
+template <typename Intero>
+Intero dividi(Intero n, Intero d, Modo modo)
+{
+    const Intero q = n / d;
+    const Intero r = n % d;
+    if (r == 0)
+        return q;
+    switch (modo) {
+    case Modo::Su:
+        return n > 0 ? q + 1 : q;
+    case Modo::Giu:
+        return n < 0 ? q - 1 : q;
+    case Modo::Tronca:
+        return q;
+    case Modo::Vicino:
+        break;
+    }
+    // halves away from zero
+    if ((r < 0 ? -r : r) * 2 >= d)
+        return n < 0 ? q - 1 : q + 1;
+    return q;
+}
+
 Modo modoDaLettera(QStringView lettera);
 
 double arrotonda(double valore, QStringView modo, double passo = 1.0,

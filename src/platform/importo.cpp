@@ -8,20 +8,10 @@
 
 namespace {
 
-__extension__ typedef __int128 Int128; // exact products of two 64-bit values
+using Int128 = Arrotondamento::Intero128; // exact products of two 64-bit values
 
 // Divides n by d (d > 0) rounding half away from zero.
-Int128 dividiArrotondando(Int128 n, Int128 d)
-{
-    const Int128 q = n / d;
-    const Int128 r = n % d;
-    if (r == 0)
-        return q;
-    const Int128 r2 = (r < 0 ? -r : r) * 2;
-    if (r2 >= d)
-        return n < 0 ? q - 1 : q + 1;
-    return q;
-}
+Int128 dividiArrotondando(Int128 n, Int128 d) { return Arrotondamento::dividi(n, d, Arrotondamento::Modo::Vicino); }
 
 // A double factor or divisor as the decimal it stands for: fifteen
 // significant digits (all a double holds reliably, so 0,07 is 7/100 and

@@ -10,27 +10,7 @@ namespace {
 constexpr std::int64_t Milione = 1000000;
 constexpr double PotenzeDieci[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
-Intero128 dividiPerModo(Intero128 n, Intero128 d, Arrotondamento::Modo modo)
-{
-    const Intero128 q = n / d;
-    const Intero128 r = n % d;
-    if (r == 0)
-        return q;
-    switch (modo) {
-    case Arrotondamento::Modo::Su:
-        return n > 0 ? q + 1 : q;
-    case Arrotondamento::Modo::Giu:
-        return n < 0 ? q - 1 : q;
-    case Arrotondamento::Modo::Tronca:
-        return q;
-    case Arrotondamento::Modo::Vicino:
-        break;
-    }
-    // halves away from zero
-    if ((r < 0 ? -r : r) * 2 >= d)
-        return n < 0 ? q - 1 : q + 1;
-    return q;
-}
+using Arrotondamento::dividi;
 
 } // namespace
 
@@ -64,7 +44,7 @@ std::optional<double> NettoDecimale(double valore, double percentuale, int decim
     // value in 10^-8 x (100 - perc) / 100, brought to a multiple of 10^-decimali
     const Intero128 cento = Intero128(100) * Milione;
     const auto unita = static_cast<std::int64_t>(PotenzeDieci[8 - decimali]);
-    const Intero128 q = dividiPerModo(Intero128(*v) * (cento - *p), cento * unita, Arrotondamento::Modo::Vicino);
+    const Intero128 q = dividi(Intero128(*v) * (cento - *p), cento * unita, Arrotondamento::Modo::Vicino);
     if (q > 9007199254740992 || q < -9007199254740992) // 2^53
         return std::nullopt;
     const double risultato = static_cast<double>(static_cast<std::int64_t>(q)) / PotenzeDieci[decimali];
@@ -79,7 +59,7 @@ std::optional<Importo> Frazione(Importo importo, Intero128 numeratore, Intero128
     std::int64_t unita = 1;
     for (int i = decimali; i < Importo::Decimali; ++i)
         unita *= 10;
-    const Intero128 q = dividiPerModo(Intero128(importo.grezzo()) * numeratore, denominatore * unita, modo);
+    const Intero128 q = dividi(Intero128(importo.grezzo()) * numeratore, denominatore * unita, modo);
     const Intero128 grezzo = q * unita;
     if (grezzo > std::numeric_limits<std::int64_t>::max() || grezzo < std::numeric_limits<std::int64_t>::min())
         return std::nullopt;

@@ -16,8 +16,7 @@
 
 namespace AziendaUtil::Esatto {
 
-// Wide enough for an amount times a percentage in millionths.
-__extension__ typedef __int128 Intero128;
+using Arrotondamento::Intero128;
 
 // The percentage as a whole number of millionths when it is a decimal of at
 // most six decimals (the double nearest to it): 22 -> 22000000,
